@@ -1,0 +1,25 @@
+// The key loop of every menu window: two leading placeholders, then the menu.
+//
+// run_menu() opens the window, hides the cursor and blanks the menu variable
+// (so the first item is highlighted), then accepts until the user leaves:
+// Esc in the menu or Ctrl+Esc returns; Enter chooses an item and F10 chooses
+// the highlighted one; a choice calls calls[choice - 1] and the menu comes
+// back with the highlight on the item just chosen. The window must have
+// fields 1 and 2 placeholders and field 3 the menu bound to `choice`.
+// before_accept, when given, runs before every accept (the main menu shows
+// today's date there).
+#pragma once
+
+#include <span>
+
+#include "records/fields.h"
+#include "screen/window.h"
+
+namespace menus {
+
+using Procedure = void (*)();
+
+void run_menu(const screen::Window& window, records::Text<32>& choice, std::span<const Procedure> calls,
+              Procedure before_accept = nullptr);
+
+}  // namespace menus

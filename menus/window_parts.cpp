@@ -1,0 +1,92 @@
+#include "menus/window_parts.h"
+
+#include "screen/colour.h"
+
+namespace menus {
+
+using screen::Attr;
+using screen::Chars;
+using screen::Item;
+using screen::Literal;
+using screen::Paint;
+using screen::Repeat;
+
+namespace {
+
+constexpr Attr SHADOW = screen::on(screen::DARK_GREY, screen::BLACK);
+
+}  // namespace
+
+std::string run(std::u8string_view ch, int count) {
+    const std::string one = Chars::from_utf8(ch);
+    std::string out;
+    for (int i = 0; i < count; ++i) out += one;
+    return out;
+}
+
+std::string line(std::u8string_view left, std::u8string_view fill, std::u8string_view right, int width) {
+    return Chars::from_utf8(left) + run(fill, width - 2) + Chars::from_utf8(right);
+}
+
+std::vector<Item> box(Rows rows, Cols cols, const BoxStyle& style, Attr colour) {
+    const int width = cols.last - cols.first + 1;
+    const std::string down = Chars::from_utf8(style.down);
+    return {
+        Literal{.row = rows.first, .col = cols.first,
+                .text = line(style.top_left, style.across, style.top_right, width), .colour = colour},
+        Repeat{.down = rows.last - rows.first - 1,
+               .items = {Literal{.row = rows.first + 1, .col = cols.first, .text = down, .colour = colour},
+                         Literal{.row = rows.first + 1, .col = cols.last, .text = down, .colour = colour}}},
+        Literal{.row = rows.last, .col = cols.first,
+                .text = line(style.bottom_left, style.across, style.bottom_right, width), .colour = colour},
+    };
+}
+
+Item paint(Rows rows, Cols cols, Attr colour) {
+    return Paint{.row = rows.first, .col = cols.first, .height = rows.last - rows.first + 1,
+                 .width = cols.last - cols.first + 1, .colour = colour};
+}
+
+Item shade(int row, Cols cols, Attr colour) {
+    return Literal{.row = row, .col = cols.first, .text = run(u8"▓", cols.last - cols.first + 1), .colour = colour};
+}
+
+std::vector<Item> texts(Attr colour, std::initializer_list<TextAt> block) {
+    std::vector<Item> out;
+    for (const TextAt& t : block) out.push_back(Literal{.row = t.row, .col = t.col, .text = t.text, .colour = colour});
+    return out;
+}
+
+std::vector<Item> box_shadow(int row, int col, int height, int width) {
+    const int last_row = row + height - 1;
+    const int last_col = col + width - 1;
+    return {
+        Paint{.row = row + 1, .col = last_col, .height = height - 1, .width = 1, .colour = SHADOW, .keep = true},
+        Paint{.row = last_row, .col = col + 2, .height = 1, .width = width - 2, .colour = SHADOW, .keep = true},
+    };
+}
+
+std::vector<Item> window_shadow(int height, int width) {
+    return items({
+        box_shadow(1, 1, height, width),
+        {
+            Paint{.row = 1, .col = width, .keep = true},
+            Paint{.row = height, .col = 1, .width = 2, .keep = true},
+        },
+    });
+}
+
+std::vector<Item> bottom_shadow(int height, int width) {
+    return {
+        Paint{.row = height, .col = 3, .height = 1, .width = width - 2, .colour = SHADOW, .keep = true},
+        Paint{.row = height, .col = 1, .width = 2, .keep = true},
+    };
+}
+
+std::vector<Item> items(std::initializer_list<std::vector<Item>> parts) {
+    std::vector<Item> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+}  // namespace menus
