@@ -1,0 +1,133 @@
+#include "tables/entry_form.h"
+
+#include <string>
+
+#include "records/fields.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "tables/tables.h"
+
+namespace tables {
+
+namespace keys = screen::keys;
+
+namespace {
+
+std::string_view action_of(int request) {
+    switch (request) {
+    case 1: return "Adding to ";
+    case 2: return "Changing ";
+    default: return "Deleting from ";
+    }
+}
+
+void set_message_by_request() {
+    switch (REQUEST) {
+    case 1: FORM_MESSAGE = "Record will be Added"; break;
+    case 2: FORM_MESSAGE = "Record will be Changed"; break;
+    case 3: FORM_MESSAGE = "Press Enter to Delete"; break;
+    default: break;
+    }
+}
+
+// The write of the request; true when the form is done (written, or an
+// error the user went on from), false after a duplicate key.
+bool write(const FormDef& def) {
+    records::RecordFile& file = def.file();
+    const int request = REQUEST;
+    if (request == 1)
+        file.add();
+    else if (request == 2)
+        file.put();
+    else
+        file.remove();
+    const int code = records::error_code();
+    if (code == 40) {
+        FORM_MESSAGE = records::error_text();
+        screen::select_field(2);
+        return false;
+    }
+    if (code != 0) {
+        std::string built = "Error: " + records::error_text() + " ";
+        built += action_of(request);
+        built += def.file_label;
+        records::Text<32> stop_text(built);
+        screen::stop(stop_text.view());
+    }
+    REQUEST = 0;
+    return true;
+}
+
+}  // namespace
+
+void run_form(const FormDef& def) {
+    FormHooks none;
+    run_form(def, none);
+}
+
+void run_form(const FormDef& def, FormHooks& hooks) {
+    auto window = screen::open(*def.window);
+    screen::hide_cursor();
+    screen::display_fields();
+
+    for (;;) {
+        FORM_MESSAGE = screen::centre(FORM_MESSAGE.view(), 30);
+        const bool completing = screen::current_field() > 1 && screen::key_code() == 0 &&
+                                screen::next_field() > screen::current_field();
+        if (!completing) {
+            screen::assign(def.message, FORM_MESSAGE);
+            hooks.show_message_line();
+        }
+        screen::clear_alerts();
+        screen::alert(keys::F10);
+        screen::alert(keys::CTRL_ESC);
+        hooks.alert_keys();
+        screen::accept();
+        const int key = screen::key_code();
+        const int field = screen::current_field();
+
+        if (hooks.own_key(key, field)) continue;
+        if (key == keys::CTRL_ESC) return;
+        set_message_by_request();
+
+        if (key == keys::F10) {
+            if (field == def.confirm_field) {
+                screen::select_field(def.write_field);
+            } else {
+                screen::update_fields();
+                screen::select_field(field);
+                screen::complete_screen();
+            }
+            continue;
+        }
+
+        if (field == 1) {
+            if (key == keys::ESC) return;
+            if (REQUEST == 3) screen::select_field(def.confirm_field);
+            continue;
+        }
+        if (field < def.write_field) {
+            hooks.field_completed(field);
+            continue;
+        }
+        if (field == def.write_field) {
+            // Esc or Up at the delete confirmation moves back onto the write
+            // placeholder, which passes them on: leave without deleting.
+            if (key == keys::ESC || key == keys::UP) return;
+            if (write(def)) return;
+            continue;
+        }
+        if (field == def.confirm_field) {
+            if (key == keys::ENTER) {
+                screen::select_field(def.write_field);
+            } else if (key == keys::ESC || key == keys::UP) {
+                return;
+            } else {
+                screen::beep();
+                screen::select_field(def.confirm_field);
+            }
+        }
+    }
+}
+
+}  // namespace tables

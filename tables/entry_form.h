@@ -1,0 +1,58 @@
+// The add/change/delete form that every record form of CARLEDGER follows.
+//
+// A form is a FormDef over a window whose fields are: field 1 a placeholder,
+// fields 2 .. write_field - 1 the editable fields of the record, the write
+// placeholder (reaching it writes the record) and the delete confirmation (a
+// pause with an empty prompt). run_form() runs one call of it:
+//
+// - on entry REQUEST is 1 (add: blank buffer, no current record), 2 (change)
+//   or 3 (delete), the record of 2 and 3 read and current;
+// - on return REQUEST 0 means the request was carried out (or a write error
+//   other than a duplicate key was shown in the stop window and the user
+//   went on), and the file's current record is the record added or changed;
+//   any other value means nothing was written;
+// - FORM_MESSAGE is the message line: centred, shown before every accept
+//   except while an F10 completion runs through the form, set by the request
+//   after every accept, and "CREATES DUPLICATE KEY" after a duplicate key;
+//   it keeps its last text after the form returns.
+//
+// The roster forms add lookups, help and printing through FormHooks.
+#pragma once
+
+#include <string_view>
+
+#include "records/record_file.h"
+#include "screen/window.h"
+
+namespace tables {
+
+struct FormDef {
+    const screen::Window* window = nullptr;
+    records::RecordFile& (*file)() = nullptr;
+    std::string_view file_label{};  // "RRCAT": "Adding to RRCAT", "Changing RRCAT", ...
+    screen::DisplayId message{};    // the message line, 30 characters
+    int write_field = 3;            // the write placeholder
+    int confirm_field = 4;          // the delete confirmation
+};
+
+// Where a form differs from the lookup forms; the defaults do nothing.
+class FormHooks {
+public:
+    virtual ~FormHooks() = default;
+    // Shown together with the message line (the roster forms' record number).
+    virtual void show_message_line() {}
+    // More alerted keys, added after F10 and Ctrl+Esc before every accept.
+    virtual void alert_keys() {}
+    // Right after every accept, before anything else: true when the hook has
+    // dealt with the key (help, printing) and the form goes back to the accept.
+    virtual bool own_key(int /*key*/, int /*field*/) { return false; }
+    // An editable field completed forward (also during an F10 completion):
+    // lookups check the value here and may select another field.
+    virtual void field_completed(int /*field*/) {}
+};
+
+// One call of a form.
+void run_form(const FormDef& def);
+void run_form(const FormDef& def, FormHooks& hooks);
+
+}  // namespace tables

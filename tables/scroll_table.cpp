@@ -1,0 +1,361 @@
+#include "tables/scroll_table.h"
+
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "tables/tables.h"
+
+namespace tables {
+
+namespace keys = screen::keys;
+using records::ClearTo;
+
+// ---- Hooks: the lookup tables' behaviour ------------------------------------
+
+void TableHooks::open_page(ScrollTable& t) { t.standard_open(); }
+
+bool TableHooks::field_one(ScrollTable& t, int key) { return key == keys::ESC || !t.usable(); }
+
+void TableHooks::field_two(ScrollTable&, int key) { screen::select_field(key == keys::ESC ? 1 : POINT_FIELD); }
+
+void TableHooks::to_start(ScrollTable& t) {
+    t.file().clear(ClearTo::Low);
+    t.file().set(t.def().key);
+}
+
+void TableHooks::to_end(ScrollTable& t) {
+    t.file().clear(ClearTo::High);
+    t.file().set(t.def().key);
+}
+
+void TableHooks::lost_row(ScrollTable& t) {
+    t.set_target(0);
+    t.position_at_target();
+}
+
+// ---- Read steps ---------------------------------------------------------------
+
+ScrollTable::ScrollTable(const TableDef& def, TableHooks& hooks)
+    : def_(def), hooks_(hooks), page_(def.entry, def.page_size) {}
+
+// A read that reports an error has read nothing, whatever the flags said.
+void ScrollTable::read_forward() {
+    found_ = false;
+    if (file().eof()) return;
+    file().next();
+    if (records::error_code() != 0 || !hooks_.in_range(*this)) return;
+    found_ = true;
+    page_.push_back(file().position());
+}
+
+void ScrollTable::read_backward() {
+    found_ = false;
+    if (file().bof()) return;
+    file().previous();
+    if (records::error_code() != 0 || !hooks_.in_range(*this)) return;
+    found_ = true;
+    page_.push_front(file().position());
+}
+
+void ScrollTable::position_after_last() {
+    page_.put_back(page_.size());
+    file().set_by_value(def_.key, page_.position(page_.size()));
+    file().next();
+}
+
+void ScrollTable::position_on_first() {
+    page_.put_back(1);
+    file().set_by_value(def_.key, page_.position(1));
+    file().previous();
+}
+
+// ---- Page operations ------------------------------------------------------------
+
+void ScrollTable::show_row(int i) {
+    highlight() = i;
+    for (const Column& c : def_.columns) {
+        const screen::Var& var = def_.entry[static_cast<std::size_t>(c.field)].var;
+        if (var.kind == screen::Var::Kind::Number)
+            screen::assign(c.id, page_.units(i, c.field), var.places);
+        else
+            screen::assign(c.id, page_.text(i, c.field));
+    }
+}
+
+void ScrollTable::show_page() {
+    int remembered = highlight();
+    for (int i = 1; i <= page_.size(); ++i) {
+        show_row(i);
+        if (page_.position(i) == target_) remembered = i;
+    }
+    for (int i = page_.size() + 1; i <= def_.page_size; ++i)
+        screen::blank(area_row_ + i - 1, area_col_, 1, area_width_);
+    highlight() = remembered;
+    target_ = 0;
+    file().clear(ClearTo::Blank);
+}
+
+void ScrollTable::first_page() {
+    page_.clear();
+    hooks_.to_start(*this);
+    for (int n = 0; n < def_.page_size; ++n) {
+        read_forward();
+        if (!found_) break;
+    }
+    highlight() = 1;
+    show_page();
+}
+
+void ScrollTable::last_page() {
+    int remembered = highlight();
+    page_.clear();
+    hooks_.to_end(*this);
+    for (int n = 0; n < def_.page_size; ++n) {
+        read_backward();
+        if (!found_) break;
+    }
+    highlight() = remembered;
+    show_page();
+}
+
+void ScrollTable::fill_from_current() {
+    bool was_empty = page_.empty();
+    for (int n = 0; n < def_.page_size; ++n) {
+        read_forward();
+        if (!found_) {
+            if (was_empty) {
+                last_page();
+                return;
+            }
+            break;
+        }
+    }
+    show_page();
+}
+
+void ScrollTable::position_at_target() {
+    file().set_by_value(def_.key, target_);
+    if (target_ == 0) {
+        file().next();
+        target_ = file().position();
+        file().skip(-1);
+    }
+    page_.clear();
+    fill_from_current();
+}
+
+void ScrollTable::refill_from_first_row() {
+    if (page_.empty()) {
+        first_page();
+        return;
+    }
+    page_.put_back(1);
+    file().set_by_value(def_.key, page_.position(1));
+    page_.clear();
+    fill_from_current();
+}
+
+bool ScrollTable::read_highlighted() {
+    int row = highlight();
+    if (row < 1 || row > page_.size()) return false;
+    file().get(page_.position(row));
+    return records::error_code() == 0;
+}
+
+void ScrollTable::scroll_rows(int count) { screen::scroll(area_row_, area_col_, def_.page_size, area_width_, count); }
+
+// ---- Start, key loop, leaving ---------------------------------------------------
+
+void ScrollTable::standard_open() {
+    if (pick_mode()) {
+        target_ = file().position();
+        if (target_ == 0) {
+            file().set_by_value(def_.key);
+            file().next();
+            target_ = file().position();
+        }
+        position_at_target();
+    } else {
+        first_page();
+    }
+}
+
+void ScrollTable::call_add_form() {
+    file().clear(ClearTo::Blank);
+    REQUEST = 1;
+    hooks_.prepare_add(*this);
+    file().get(0);
+    def_.form();
+}
+
+namespace {
+
+// Drops the read-cache hint on every way out of the table.
+struct ReadCache {
+    records::RecordFile& file;
+    records::Key key;
+    ReadCache(records::RecordFile& f, records::Key k) : file(f), key(k) { file.read_cache(key, 0.25); }
+    ~ReadCache() { file.read_cache(key, 0); }
+    ReadCache(const ReadCache&) = delete;
+    ReadCache& operator=(const ReadCache&) = delete;
+};
+
+}  // namespace
+
+void ScrollTable::run() {
+    saved_request_ = REQUEST;
+    auto window = screen::open(*def_.window);
+    screen::hide_cursor();
+    highlight() = 1;
+    area_row_ = screen::field_row(POINT_FIELD);
+    area_col_ = screen::field_col(POINT_FIELD);
+    area_width_ = screen::field_width(POINT_FIELD);
+    ReadCache cache(file(), def_.key);
+
+    hooks_.open_page(*this);
+    usable_ = true;
+
+    for (;;) {
+        REQUEST = saved_request_;
+        screen::clear_alerts();
+        screen::alert(keys::CTRL_ESC);
+        screen::alert(keys::F10);
+        if (def_.help) screen::alert(keys::F1);
+        hooks_.before_accept(*this);
+        screen::accept();
+        const int key = screen::key_code();
+        const int field = screen::current_field();
+
+        if (key == keys::F1 && def_.help) {
+            if (field == POINT_FIELD) read_highlighted();
+            def_.help();
+            refill_from_first_row();
+            continue;
+        }
+        if (key == keys::CTRL_ESC) break;
+        if (key == keys::F10 && field != POINT_FIELD) {
+            screen::update_fields();
+            screen::select_field(field);
+            screen::complete_screen();
+            continue;
+        }
+        if (field == 1) {
+            if (hooks_.field_one(*this, key)) break;
+            continue;
+        }
+        if (field == 2) {
+            hooks_.field_two(*this, key);
+            continue;
+        }
+        if (field != POINT_FIELD) continue;
+        if (page_.empty()) {
+            call_add_form();
+            target_ = file().position();
+            first_page();
+            if (page_.empty()) {
+                usable_ = false;
+                screen::select_field(1);
+            }
+            continue;
+        }
+        if (hooks_.table_key(*this, key)) continue;
+        if (act(key)) break;
+    }
+    page_.clear();
+}
+
+// True when the table is left (a pick).
+bool ScrollTable::act(int key) {
+    switch (key) {
+    case keys::INS:
+        call_add_form();
+        if (REQUEST == 0) {
+            target_ = file().position();
+            position_at_target();
+        }
+        break;
+    case keys::ENTER:
+    case keys::F10: {
+        bool read = read_highlighted();
+        if (read && pick_mode() && key == keys::ENTER) {
+            REQUEST = 0;
+            return true;
+        }
+        if (read) {
+            REQUEST = 2;
+            def_.form();
+            if (REQUEST == 0) {
+                target_ = file().position();
+                position_at_target();
+            }
+        } else {
+            hooks_.lost_row(*this);
+        }
+        break;
+    }
+    case keys::DEL:
+        if (!read_highlighted()) break;
+        REQUEST = 3;
+        def_.form();
+        if (REQUEST == 0) {
+            int row = highlight();
+            refill_from_first_row();
+            highlight() = row;
+        }
+        break;
+    case keys::DOWN: {
+        position_after_last();
+        bool was_full = page_.full();
+        read_forward();
+        if (found_) {
+            if (was_full) scroll_rows(1);
+            show_row(page_.size());
+        } else if (highlight() > page_.size()) {
+            highlight() = page_.size();
+        }
+        break;
+    }
+    case keys::UP:
+        position_on_first();
+        read_backward();
+        if (found_) {
+            scroll_rows(-1);
+            show_row(1);
+        }
+        break;
+    case keys::PGDN:
+        position_after_last();
+        fill_from_current();
+        break;
+    case keys::PGUP:
+        position_on_first();
+        for (int n = 0; n < def_.page_size; ++n) {
+            read_backward();
+            if (!found_) break;
+        }
+        show_page();
+        break;
+    case keys::CTRL_PGDN:
+        last_page();
+        highlight() = page_.size() > 0 ? page_.size() : 1;
+        break;
+    case keys::CTRL_PGUP:
+        first_page();
+        highlight() = 1;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void run_table(const TableDef& def) {
+    TableHooks standard;
+    run_table(def, standard);
+}
+
+void run_table(const TableDef& def, TableHooks& hooks) {
+    ScrollTable table(def, hooks);
+    table.run();
+}
+
+}  // namespace tables
