@@ -66,6 +66,8 @@ inline RecordFile& RRCAT() { return file(File::RRCAT); }
 inline RecordFile& ROSTER() { return file(File::ROSTER); }
 inline RecordFile& SCALES() { return file(File::SCALES); }
 inline RecordFile& ROADNAME() { return file(File::ROADNAME); }
+// Closes every open record file (the program's end).
+void close_all();
 
 // The error code and text of the last operation that sets them.
 int error_code();

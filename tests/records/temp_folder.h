@@ -1,0 +1,93 @@
+// A fresh temporary folder as the current folder for each test, removed
+// afterwards with everything in it; every record file is closed on both
+// sides of a test. Helpers open the four files and read a file's records in
+// one order as short strings.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "records/fault_injection.h"
+#include "records/record_file.h"
+
+namespace records::test {
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        close_all();
+        set_disk_fault_hook(nullptr);
+        testing::disarm_disk_fault();
+        old_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/carledger-records-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        close_all();
+        set_disk_fault_hook(nullptr);
+        testing::disarm_disk_fault();
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Creates (and so opens) a file, failing the test on an error.
+    static void create(RecordFile& f) {
+        f.create();
+        ASSERT_EQ(error_code(), 0) << f.name() << ": " << error_text();
+    }
+
+    static std::string bytes_of(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void write_file(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    // Runs SQL on a closed record file with plain SQLite, as a user's tool would.
+    static void sql(const std::string& path, const std::string& statements) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        char* err = nullptr;
+        int rc = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &err);
+        std::string msg = err ? err : "";
+        sqlite3_free(err);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << msg;
+    }
+    // The first column of every row of a query on a closed file, as text.
+    static std::vector<std::string> query(const std::string& path, const std::string& select) {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, select.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(s, 0);
+                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+        } else {
+            out.emplace_back(std::string("error: ") + sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return out;
+    }
+
+    std::filesystem::path old_, dir_;
+};
+
+}  // namespace records::test
