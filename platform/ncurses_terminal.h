@@ -1,0 +1,61 @@
+// The terminal of the program: a real terminal driven by ncursesw.
+//
+// present() draws the display at the top left of the terminal, sending only
+// the cells that changed since the last call, then places and shapes the
+// cursor (the terminal's cursor-style sequence where it has one: a blinking
+// underline, a blinking bar for the half-height block, a blinking block for
+// the tall one). Keys are read as raw bytes and decoded by KeyDecoder; a
+// typed character that code page 437 lacks rings the bell. key_waiting()
+// waits at most about 10 ms. NumLock is a flag only.
+//
+// A terminal smaller than 80 x 25 shows a one-line request to enlarge it;
+// until it is enlarged nothing else is drawn and keys typed are dropped. A
+// resize redraws the whole display.
+//
+// The terminal is put back as it was (screen, modes, cursor) by end(), by
+// the destructor, by restore_terminal(), at exit(), and on SIGTERM, SIGHUP,
+// SIGINT and the crash signals SIGSEGV, SIGABRT, SIGBUS, SIGFPE (the signal
+// then takes its course). One NcursesTerminal may be open at a time.
+#pragma once
+
+#include "platform/terminal.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class NcursesTerminal : public Terminal {
+public:
+    // On the process's own terminal (standard input and output, $TERM).
+    NcursesTerminal();
+    // On the terminal behind in_fd and out_fd, of type term_type ($TERM when
+    // null). The descriptors stay the caller's.
+    NcursesTerminal(int in_fd, int out_fd, const char* term_type);
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    // False when the terminal could not be set up; error() says why. Such a
+    // terminal draws nothing and read_key() returns Ctrl+Esc.
+    bool ok() const;
+    const std::string& error() const;
+
+    void present(const Cells& cells, const Cursor& cursor) override;
+    int read_key() override;
+    int key_waiting() override;
+
+    // Puts the terminal back now; later calls do nothing.
+    void end();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Puts back the terminal of the open NcursesTerminal, if any; for ways out
+// of the program that do not pass the terminal's destructor.
+void restore_terminal();
+
+}  // namespace platform

@@ -1,0 +1,333 @@
+#include "platform/ncurses_terminal.h"
+#include "screen/keys.h"
+#include "vt_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace k = screen::keys;
+using platform::Cell;
+using platform::Cells;
+using platform::Cursor;
+using platform::CursorShape;
+
+namespace {
+
+// A pseudo-terminal whose master side the test reads, as a terminal would.
+class Pty {
+public:
+    Pty(int rows, int cols) {
+        winsize ws{};
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
+        EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+        reader_ = std::thread([this] { read_loop(); });
+    }
+    ~Pty() {
+        stop_ = true;
+        reader_.join();
+        close(master_);
+        close(slave_);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    int slave() const { return slave_; }
+    int master() const { return master_; }
+
+    // Everything written since the last call, once the writing has settled.
+    std::string take() {
+        std::size_t size = 0;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::lock_guard lock(mutex_);
+            if (out_.size() == size) break;
+            size = out_.size();
+        }
+        std::lock_guard lock(mutex_);
+        std::string s;
+        s.swap(out_);
+        return s;
+    }
+    void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void resize(int rows, int cols) {
+        winsize ws{};
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ioctl(master_, TIOCSWINSZ, &ws);
+        // the pty is not the test's controlling terminal: signal by hand
+        raise(SIGWINCH);
+    }
+
+private:
+    void read_loop() {
+        char buf[4096];
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 10) <= 0) continue;
+            ssize_t n = read(master_, buf, sizeof buf);
+            if (n <= 0) continue;
+            std::lock_guard lock(mutex_);
+            out_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+
+    int master_ = -1, slave_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string out_;
+};
+
+void put(Cells& cells, int row, int col, std::string_view text, std::uint8_t attr) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        cells[static_cast<std::size_t>((row - 1) * platform::COLS + col - 1) + i] =
+            Cell{static_cast<std::uint8_t>(text[i]), attr};
+}
+
+Cells sample_screen() {
+    Cells cells{};
+    put(cells, 3, 30, "CARLEDGER", 0x4F);                       // white on red
+    put(cells, 1, 1, "\xC9\xCD\xBB", 0x1E);                      // double box corner, yellow on blue
+    put(cells, 10, 5, std::string("\x01\x07\x0A\x1B\x7F", 5), 0x07);  // codes that must not reach the terminal raw
+    put(cells, 25, 80, "\xB2", 0x8E);                            // blinking yellow shade, bottom right
+    return cells;
+}
+
+bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+class NcursesTerminalTest : public ::testing::Test {
+protected:
+    void open(const char* type = "xterm-256color", int rows = 25, int cols = 80) {
+        pty_ = std::make_unique<Pty>(rows, cols);
+        vt_ = std::make_unique<VtScreen>(rows, cols);
+        term_ = std::make_unique<platform::NcursesTerminal>(pty_->slave(), pty_->slave(), type);
+        ASSERT_TRUE(term_->ok()) << term_->error();
+        started_ = settle();
+    }
+    void TearDown() override {
+        term_.reset();
+        pty_.reset();
+    }
+    std::string settle() {
+        std::string s = pty_->take();
+        vt_->feed(s);
+        return s;
+    }
+    std::string present(const Cells& cells, const Cursor& cursor = {}) {
+        term_->present(cells, cursor);
+        return settle();
+    }
+
+    std::unique_ptr<Pty> pty_;
+    std::unique_ptr<VtScreen> vt_;
+    std::unique_ptr<platform::NcursesTerminal> term_;
+    std::string started_;
+};
+
+}  // namespace
+
+TEST_F(NcursesTerminalTest, ShowsCellsInTheirColoursAndGlyphs) {
+    open();
+    present(sample_screen(), Cursor{.visible = true, .row = 3, .col = 30, .shape = CursorShape::Underline});
+    EXPECT_EQ(vt_->text(3, 30, 9), "CARLEDGER");
+    EXPECT_EQ(vt_->pc_attr(3, 30), 0x4F);
+    EXPECT_EQ(vt_->pc_attr(3, 38), 0x4F);
+    EXPECT_EQ(vt_->text(1, 1, 3), "\u2554\u2550\u2557");
+    EXPECT_EQ(vt_->pc_attr(1, 2), 0x1E);
+    EXPECT_EQ(vt_->text(10, 5, 5), "\u263A\u2022\u25D9\u2190\u2302");
+    EXPECT_EQ(vt_->text(25, 80, 1), "\u2593");
+    EXPECT_EQ(vt_->pc_attr(25, 80), 0x8E);
+    EXPECT_EQ(vt_->text(12, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(vt_->pc_attr(12, 40), 0x07);
+    EXPECT_TRUE(vt_->cursor_visible());
+    EXPECT_EQ(vt_->cursor_row(), 3);
+    EXPECT_EQ(vt_->cursor_col(), 30);
+    EXPECT_EQ(vt_->cursor_style(), 3);
+}
+
+TEST_F(NcursesTerminalTest, SendsOnlyWhatChanged) {
+    open();
+    Cells cells = sample_screen();
+    for (int row = 5; row <= 24; ++row)
+        for (int col = 1; col <= 80; ++col)
+            put(cells, row, col, std::string(1, static_cast<char>('A' + (row + col) % 26)), static_cast<std::uint8_t>(row + col / 8));
+    Cursor cursor{.visible = true, .row = 3, .col = 30};
+    std::string full = present(cells, cursor);
+    EXPECT_EQ(present(cells, cursor), "");
+
+    put(cells, 20, 40, "X", 0x1F);
+    std::string one = present(cells, cursor);
+    EXPECT_EQ(vt_->text(20, 40, 1), "X");
+    EXPECT_EQ(vt_->pc_attr(20, 40), 0x1F);
+    EXPECT_LT(one.size(), 64u) << "a one-cell change sent " << testing::PrintToString(one);
+    EXPECT_GT(full.size(), 1600u + 20 * one.size());
+}
+
+TEST_F(NcursesTerminalTest, CursorShapesAndHiding) {
+    open();
+    Cells cells = sample_screen();
+    present(cells, Cursor{.visible = true, .row = 5, .col = 6, .shape = CursorShape::HalfBlock});
+    EXPECT_EQ(vt_->cursor_style(), 5);
+    present(cells, Cursor{.visible = true, .row = 5, .col = 7, .shape = CursorShape::Block});
+    EXPECT_EQ(vt_->cursor_style(), 1);
+    EXPECT_EQ(vt_->cursor_col(), 7);
+    present(cells, Cursor{.visible = false, .row = 5, .col = 7, .shape = CursorShape::Block});
+    EXPECT_FALSE(vt_->cursor_visible());
+}
+
+TEST_F(NcursesTerminalTest, EightColourTerminalShowsBrightAsBold) {
+    open("xterm");
+    present(sample_screen());
+    EXPECT_EQ(vt_->pc_attr(1, 1), 0x1E);
+    EXPECT_TRUE(vt_->at(1, 1).bold);
+    EXPECT_EQ(vt_->pc_attr(3, 30), 0x4F);
+    EXPECT_EQ(vt_->pc_attr(25, 80), 0x8E);
+}
+
+TEST_F(NcursesTerminalTest, DrawsAtTheTopLeftOfALargerTerminal) {
+    open("xterm-256color", 30, 100);
+    present(sample_screen());
+    EXPECT_EQ(vt_->text(3, 30, 9), "CARLEDGER");
+    EXPECT_EQ(vt_->text(25, 80, 1), "\u2593");
+    EXPECT_EQ(vt_->text(26, 1, 100), std::string(100, ' '));
+    EXPECT_EQ(vt_->text(1, 81, 20), std::string(20, ' '));
+}
+
+TEST_F(NcursesTerminalTest, ReadsKeysThroughTheDecoder) {
+    open();
+    pty_->type("\x1b[24~");
+    EXPECT_EQ(term_->read_key(), k::CTRL_ESC);
+    pty_->type("\x1b[1;5H");
+    EXPECT_EQ(term_->read_key(), k::CTRL_HOME);
+    pty_->type("\x1b");
+    EXPECT_EQ(term_->read_key(), k::ESC);
+    EXPECT_EQ(term_->key_waiting(), 0);
+
+    pty_->type("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(term_->key_waiting(), 'a');
+    EXPECT_EQ(term_->key_waiting(), 'a');
+    EXPECT_EQ(term_->read_key(), 'a');
+
+    pty_->type("\xe2\x82\xac" "b");  // the euro sign has no code: a bell, then b
+    EXPECT_EQ(term_->read_key(), 'b');
+    settle();
+    EXPECT_EQ(vt_->bells(), 1);
+}
+
+TEST_F(NcursesTerminalTest, TooSmallTerminalAsksToEnlargeAndResizeRedraws) {
+    open();
+    Cells cells = sample_screen();
+    present(cells);
+    pty_->resize(20, 70);
+    EXPECT_EQ(term_->key_waiting(), 0);
+    vt_->resize(20, 70);
+    settle();
+    EXPECT_EQ(vt_->text(1, 1, 47), "Please enlarge the terminal to at least 80 x 25");
+    EXPECT_EQ(vt_->text(3, 30, 9), std::string(9, ' '));
+
+    pty_->type("x");  // typed while the display cannot be seen: dropped
+    EXPECT_EQ(term_->key_waiting(), 0);
+    present(cells);  // nothing to draw into yet
+    EXPECT_EQ(vt_->text(3, 30, 9), std::string(9, ' '));
+
+    pty_->resize(30, 100);
+    vt_->resize(30, 100);
+    EXPECT_EQ(term_->key_waiting(), 0);
+    settle();
+    EXPECT_EQ(vt_->text(3, 30, 9), "CARLEDGER");
+    EXPECT_EQ(vt_->pc_attr(3, 30), 0x4F);
+    EXPECT_EQ(vt_->text(1, 1, 3), "\u2554\u2550\u2557");
+}
+
+TEST_F(NcursesTerminalTest, EndPutsTheTerminalBack) {
+    termios before{};
+    open();
+    EXPECT_TRUE(contains(started_, "\x1b[?1049h"));  // own screen
+    EXPECT_TRUE(contains(started_, "\x1b[>4;2m"));   // modified keys reported
+    EXPECT_TRUE(contains(started_, "\x1b="));        // keypad in application mode
+    termios raw{};
+    tcgetattr(pty_->slave(), &raw);
+    EXPECT_FALSE(raw.c_lflag & ICANON);
+    present(sample_screen(), Cursor{.visible = true, .row = 1, .col = 1, .shape = CursorShape::Block});
+    term_->end();
+    std::string out = settle();
+    EXPECT_TRUE(contains(out, "\x1b[?1049l"));
+    EXPECT_TRUE(contains(out, "\x1b[>4;0m"));
+    EXPECT_TRUE(contains(out, "\x1b>"));
+    EXPECT_TRUE(contains(out, "\x1b[2 q"));
+    tcgetattr(pty_->slave(), &before);
+    EXPECT_TRUE(before.c_lflag & ICANON);
+    EXPECT_TRUE(before.c_lflag & ECHO);
+    term_->end();
+    EXPECT_EQ(settle(), "");
+}
+
+// Each signal, sent to a program with the terminal open, leaves the terminal
+// put back and then takes its usual course.
+TEST(NcursesTerminalSignals, TerminalIsPutBackOnEverySignal) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+        Pty pty(25, 80);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            platform::NcursesTerminal term(pty.slave(), pty.slave(), "xterm-256color");
+            term.present(sample_screen(), Cursor{.visible = true, .row = 2, .col = 2});
+            if (sig == SIGABRT) abort();
+            raise(sig);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string out = pty.take();
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << sig;
+        if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+        }
+        EXPECT_TRUE(contains(out, "CARLEDGER")) << "signal " << sig;
+        std::string after = out.substr(out.rfind("CARLEDGER"));
+        EXPECT_TRUE(contains(after, "\x1b[?1049l")) << "signal " << sig;
+        EXPECT_TRUE(contains(after, "\x1b[>4;0m")) << "signal " << sig;
+        termios t{};
+        tcgetattr(pty.slave(), &t);
+        EXPECT_TRUE(t.c_lflag & ICANON) << "signal " << sig;
+        EXPECT_TRUE(t.c_lflag & ECHO) << "signal " << sig;
+    }
+}
+
+TEST(NcursesTerminalSignals, RestoreTerminalPutsBackTheOpenTerminal) {
+    Pty pty(25, 80);
+    platform::NcursesTerminal term(pty.slave(), pty.slave(), "xterm-256color");
+    ASSERT_TRUE(term.ok());
+    pty.take();
+    platform::restore_terminal();
+    EXPECT_TRUE(contains(pty.take(), "\x1b[?1049l"));
+    termios t{};
+    tcgetattr(pty.slave(), &t);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    platform::restore_terminal();
+    EXPECT_EQ(pty.take(), "");
+}
+
+TEST(NcursesTerminalSetup, UnknownTerminalTypeIsReported) {
+    Pty pty(25, 80);
+    platform::NcursesTerminal term(pty.slave(), pty.slave(), "no-such-terminal-type");
+    EXPECT_FALSE(term.ok());
+    EXPECT_NE(term.error(), "");
+    EXPECT_EQ(term.read_key(), k::CTRL_ESC);
+}
