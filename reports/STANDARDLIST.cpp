@@ -1,7 +1,8 @@
 // STANDARDLIST: the STANDARD roster print menu.
+#include "menus/menu_loop.h"
 #include "records/fields.h"
 #include "reports/reports.h"
-#include "screen/screen.h"
+#include "screen/window.h"
 
 namespace {
 
@@ -47,33 +48,6 @@ const Window STANDARDLIST_WINDOW{
 }  // namespace
 
 void STANDARDLIST() {
-    auto window = screen::open(STANDARDLIST_WINDOW);
-    screen::hide_cursor();
-    choice_text = "";
-    for (;;) {
-        screen::clear_alerts();
-        screen::alert(keys::CTRL_ESC);
-        screen::alert(keys::F10);
-        screen::accept();
-        if (screen::key_code() == keys::CTRL_ESC) return;
-        if (screen::key_code() == keys::F10) {
-            screen::update_fields();
-            screen::select_field(screen::current_field());
-            screen::complete_screen();
-            continue;
-        }
-        switch (screen::current_field()) {
-            case 1:
-                if (screen::key_code() == keys::ESC) return;
-                break;
-            case 2:
-                screen::select_field(screen::key_code() == keys::ESC ? screen::current_field() - 1
-                                                                     : screen::current_field() + 1);
-                break;
-            case 3:
-                if (screen::choice() == 1) SHORTCATLIST();
-                if (screen::choice() == 2) SHORTMRRLIST();
-                break;
-        }
-    }
+    static constexpr menus::Procedure rosters[] = {SHORTCATLIST, SHORTMRRLIST};
+    menus::run_menu(STANDARDLIST_WINDOW, choice_text, rosters);
 }

@@ -130,6 +130,20 @@ TEST_F(StandardList, EachItemPrintsItsRosterAndTheMenuComesBack) {
     EXPECT_EQ(mrr[7 - 1], at({{1, "Model Railroad Reporting Marks"}, {34, "UP"}}));
 }
 
+TEST_F(StandardList, EscTypedWhileARosterPrintsLeavesTheMenuOpen) {
+    add({"BOX CAR", "ATLAS", "40FT", "HO", "UP", 1});
+    bool menu_came_back = false;
+    h.keys({keys::ENTER, keys::ESC}).checkpoint([&] {
+        menu_came_back = true;
+        expect_menu_window(h, 1);
+    });
+    h.key(keys::ESC);
+    STANDARDLIST();
+    EXPECT_TRUE(menu_came_back);
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(h.printer.jobs.size(), 1u);
+}
+
 TEST_F(StandardList, F10ChoosesTheHighlightedItem) {
     h.keys({keys::DOWN, keys::F10}).checkpoint([] {}).key(keys::ESC);
     STANDARDLIST();
