@@ -297,9 +297,13 @@ void SqliteFile::close() {
 
 void SqliteFile::refuse_and_close() {
     if (!db_) return;
-    // A refused file is left exactly as it was found: no checkpoint on close.
+    // A refused file is left exactly as it was found: no checkpoint on
+    // close, and no empty log beside it that was not there before.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     close();
+    std::string wal = std::string(def_.name) + "-wal";
+    struct stat st;
+    if (!had_wal_ && ::stat(wal.c_str(), &st) == 0 && st.st_size == 0) ::unlink(wal.c_str());
 }
 
 bool SqliteFile::key_matches(int key) const { return key >= 0 && key < static_cast<int>(def_.keys.size()); }
@@ -344,6 +348,8 @@ int SqliteFile::do_open(bool for_build) {
     close();
     if (int c = check_header()) return c;
     std::string path(def_.name);
+    struct stat st;
+    had_wal_ = ::stat((path + "-wal").c_str(), &st) == 0;
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, vfs_name());
     if (rc != SQLITE_OK) {
         int c = code_of(rc, Part::Data, false);

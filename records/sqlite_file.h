@@ -132,6 +132,7 @@ private:
 
     mutable DiskFault fault_;
     std::int64_t skip_left_ = 0;
+    bool had_wal_ = false;          // a log lay beside the file when open began
     std::string key_buf_;
     std::vector<std::string> keys_buf_;
     std::vector<std::string> text_buf_;
