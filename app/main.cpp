@@ -1,1 +1,38 @@
-int main() { return 0; }
+// CARLEDGER: the program keeps a model railroader's equipment roster in four
+// record files of the current folder.
+#include <cstdio>
+
+#include "app/devices.h"
+#include "app/startup.h"
+#include "platform/lp_printer.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/system_clock.h"
+#include "platform/system_speaker.h"
+#include "records/record_file.h"
+#include "reports/print_job.h"
+#include "screen/screen.h"
+
+int main() {
+    platform::NcursesTerminal terminal;
+    if (!terminal.ok()) {
+        std::fprintf(stderr, "carledger: %s\n", terminal.error().c_str());
+        return 1;
+    }
+    platform::SystemClock clock;
+    platform::SystemSpeaker speaker;
+    platform::LpPrinter printer;
+    screen::install(terminal, clock, speaker, &printer);
+    reports::set_printer(printer);
+    connect_disk_faults();
+
+    try {
+        program_body();
+    } catch (const screen::EndProgram&) {
+        // The stop window's Esc or the device-error window's Abort.
+    }
+
+    records::close_all();
+    screen::uninstall();
+    terminal.end();
+    return 0;
+}

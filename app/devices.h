@@ -1,0 +1,12 @@
+// Connects the program to the world: the real terminal, clock, speaker and
+// printer installed into the screen service and the report layer, and the
+// record service's disk faults put to the user in the device-error window.
+#pragma once
+
+namespace records { struct DiskFault; enum class FaultAnswer; }
+
+// The answer of the device-error window to a disk fault of the record
+// service: Retry, or Fail after Abort has ended the program.
+records::FaultAnswer ask_about_disk_fault(const records::DiskFault& fault);
+// Installs ask_about_disk_fault as the record service's disk-fault hook.
+void connect_disk_faults();

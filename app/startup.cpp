@@ -1,0 +1,65 @@
+#include "app/startup.h"
+
+#include <string>
+
+#include "menus/menus.h"
+#include "records/fields.h"
+#include "screen/screen.h"
+
+namespace {
+
+void show_status(const std::string& text) { screen::show(25, 1, screen::centre(text, 80)); }
+
+// Shows the message in the stop window for ever: Enter shows it again, built
+// from the same parts; Esc ends the program.
+[[noreturn]] void stop_loop(const std::string& lead, const std::string& name) {
+    for (;;) screen::stop(lead + name + " - Error: " + records::error_text());
+}
+
+}  // namespace
+
+void program_body() {
+    screen::set_colour(screen::LIGHT_GREY, screen::BLACK);
+    screen::blank();
+    G_OPENFILES();
+    screen::colour_off();
+    MAIN();
+}
+
+void G_OPENFILES() {
+    G_OPENFILES2(records::RRCAT());
+    G_OPENFILES2(records::ROSTER());
+    G_OPENFILES2(records::SCALES());
+    G_OPENFILES2(records::ROADNAME());
+    screen::blank();
+}
+
+void G_OPENFILES2(records::RecordFile& file) {
+    const records::Text<64> padded_name(file.name());
+    const std::string name = padded_name.clip();
+
+    show_status("OPENING FILE: " + name);
+    file.open();
+    if (records::error_text().empty()) return;
+
+    switch (records::error_code()) {
+    case 46:
+        screen::set_colour(screen::BLACK, screen::LIGHT_GREY);
+        show_status("REBUILDING KEY FILES FOR " + name);
+        file.build_keys();
+        if (!records::error_text().empty()) stop_loop("Cannot Build ", name);
+        screen::set_colour(screen::LIGHT_GREY, screen::BLACK);
+        screen::blank(25, 1, 1, 80);
+        return;
+    case 2:
+        file.create();
+        if (!records::error_text().empty()) stop_loop("Cannot Create ", name);
+        return;
+    case 73:
+        // The stop window keeps 46 characters: the padded name pushes the
+        // error text out of sight, and only the lead and the name show.
+        for (;;) screen::stop("Cannot Open Memo File for " + padded_name.str() + records::error_text());
+    default:
+        stop_loop("Cannot Open ", name);
+    }
+}

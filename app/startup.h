@@ -1,0 +1,16 @@
+// Start-up: the program body and the opening of the record files.
+//
+// program_body() blanks the screen in light grey on black, opens the four
+// record files in their fixed order (creating missing ones, rebuilding
+// missing keys), switches the colour override off and runs the main menu;
+// it returns when the main menu does. A file that can be neither opened nor
+// created nor rebuilt stops in the stop window, whose Esc ends the program
+// (screen::EndProgram); the file is never tried again and never changed.
+#pragma once
+
+#include "records/record_file.h"
+
+void program_body();
+void G_OPENFILES();
+// Returns only when the file is open.
+void G_OPENFILES2(records::RecordFile& file);
