@@ -754,10 +754,8 @@ int SqliteFile::do_next(bool forward, bool read) {
     Cursor& other_cursor = forward ? bwd_cursor_ : fwd_cursor_;
     int& ahead = forward ? eof_known_ : bof_known_;
     int& behind = forward ? bof_known_ : eof_known_;
-    if (!db_ || order_ < 0 || here == Bound::None) {
-        if (read) current_ = 0;
-        return RECORD_NOT_AVAILABLE;
-    }
+    if (read) current_ = 0;  // a read that fails leaves no current record
+    if (!db_ || order_ < 0 || here == Bound::None) return RECORD_NOT_AVAILABLE;
     bool from_end = here == Bound::All;
     bool neighbour = anchor_read_ && fwd_ == Bound::Excl && bwd_ == Bound::Excl;
     bool row = false;
@@ -770,7 +768,6 @@ int SqliteFile::do_next(bool forward, bool read) {
         anchor_read_ = false;
         ahead = 1;
         behind = -1;
-        if (read) current_ = 0;
         return RECORD_NOT_AVAILABLE;
     }
     sqlite3_stmt* s = c.stmt;
