@@ -68,10 +68,12 @@ private:
     bool changed_ = false;
 };
 
-// A value too large for its shape shows asterisks until an editing key starts
-// the number from zero; completed untouched, such a field keeps its value.
-// A negative number shows its '-' directly left of the first digit and needs
-// that slot free: a digit or sign that would leave it no room beeps.
+// A field completed without a change gives back its value at entry exactly
+// (more decimals than the shape shows, or too large to show at all). A value
+// too large for its shape shows asterisks until an editing key starts the
+// number from zero; the signs beep while asterisks show. A negative number
+// shows its '-' directly left of the first digit and needs that place blank:
+// a digit or sign that would leave it no room beeps. A comma beeps.
 class NumberEditor {
 public:
     // units with `places` decimals, shown in shape.

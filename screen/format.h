@@ -5,7 +5,9 @@
 // separator (shown only with a digit to its left), '.' the decimal point.
 // Values come as integer units with a count of decimal places; they are
 // rounded half up to the shape's decimals. A number with more integer digits
-// than the shape has slots shows as the whole width of asterisks.
+// than the shape has slots shows as the whole width of asterisks. A negative
+// number shows a '-' directly left of its first digit, where the shape shows a
+// blank; when no blank is left there it shows asterisks too.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ std::string format_string(std::string_view value, int n);
 // units / 10^places in the shape.
 std::string format_number(std::int64_t units, int places, NumberShape shape);
 // Style 1 (width 8): " 3/05/92"; style 4 (width 21): "March 5, 1992" padded.
+// Other styles give an empty text.
 std::string format_date(const platform::Date& date, int style);
 
 // Round units with `places` decimals half up (away from zero) to `to_places`.

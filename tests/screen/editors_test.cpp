@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -560,6 +561,75 @@ TEST(TextBoxEditor, ModeAttributePutsTheModeBack) {
         editor.finish();
     }
     EXPECT_EQ(mode, INSERT);
+}
+
+// ------------------------------------------------------- any key sequence
+
+// Every key an editor may be handed, with the characters that matter most.
+std::vector<int> every_key() {
+    std::vector<int> codes = {ESC,      ENTER,     BACKSPACE,  TAB,        KP_STAR,        HOME,        UP,
+                              PGUP,     KP_MINUS,  LEFT,       RIGHT,      KP_PLUS,        END,         DOWN,
+                              PGDN,     INS,       DEL,        SHIFT_TAB,  SHIFT_KP_PLUS,  SHIFT_SPACE, CTRL_HOME,
+                              CTRL_END, CTRL_LEFT, CTRL_RIGHT, CTRL_PGUP,  CTRL_PGDN,      CTRL_BACKSLASH, F1};
+    for (int c : {'0', '1', '5', '9', ' ', ' ', '.', ',', '-', '+', 'a', 'Z'}) codes.push_back(c);
+    codes.insert(codes.end(), {0x84, 0xFF, 1});
+    return codes;
+}
+
+TEST(Editors, AnyKeySequenceKeepsTheFieldConsistent) {
+    const auto codes = every_key();
+    std::mt19937 random(20240611);
+    auto any_key = [&] { return codes[random() % codes.size()]; };
+    TypingMode mode = OVERWRITE;
+    for (int round = 0; round < 300; ++round) {
+        const FieldAttrs attrs{.required = round % 5 == 0, .upper = round % 3 == 0, .left_justify = round % 4 == 0,
+                               .insert = round % 7 == 1, .overwrite = round % 7 == 2, .word_wrap = round % 2 == 0};
+        std::string text = "ab cd";
+        {
+            TextEditor editor(text, 8, attrs, mode);
+            for (int i = 0; i < 60; ++i) {
+                Step step = editor.key(any_key());
+                ASSERT_EQ(editor.shown().size(), 8u);
+                ASSERT_GE(editor.cursor(), 0);
+                ASSERT_LE(editor.cursor(), 8);
+                if (step.move != STAY) break;
+            }
+            editor.finish();
+        }
+        {
+            const NumberShape shape = round % 2 ? SHAPE_9 : SHAPE_6;
+            std::int64_t units = round % 11 == 0 ? 99999999999 : -1200;
+            NumberEditor editor(units, shape.decimals(), shape, attrs, mode);
+            for (int i = 0; i < 60; ++i) {
+                Step step = editor.key(any_key());
+                ASSERT_EQ(editor.shown().size(), static_cast<std::size_t>(shape.width()));
+                ASSERT_GE(editor.cursor(), 0);
+                ASSERT_LE(editor.cursor(), shape.width());
+                if (step.move == FORWARD) {
+                    // What is stored shows as what was edited.
+                    ASSERT_EQ(format_number(editor.value(), shape.decimals(), shape), editor.shown());
+                    if (attrs.required) {
+                        ASSERT_NE(editor.value(), 0);
+                    }
+                }
+                if (step.move != STAY) break;
+            }
+            editor.finish();
+        }
+        {
+            TextBoxEditor editor("one two three four five six seven", 3, 10, attrs, mode);
+            for (int i = 0; i < 80; ++i) {
+                Step step = editor.key(any_key());
+                ASSERT_EQ(editor.shown().size(), 30u);
+                ASSERT_GE(editor.cursor_row(), 0);
+                ASSERT_LT(editor.cursor_row(), 3);
+                ASSERT_GE(editor.cursor_col(), 0);
+                ASSERT_LE(editor.cursor_col(), 10);
+                if (step.move != STAY) break;
+            }
+            editor.finish();
+        }
+    }
 }
 
 }  // namespace
