@@ -242,6 +242,14 @@ bool NcursesTerminal::Impl::start(int in, int out, const char* type) {
     }
     use_env(TRUE);
     use_tioctl(TRUE);
+    // newterm() leaks when the type is unknown: look the type up first.
+    int lookup = 0;
+    if (setupterm(term_type.c_str(), out_fd, &lookup) != OK) {
+        error = "unknown terminal type " + term_type;
+        stop();
+        return false;
+    }
+    del_curterm(cur_term);
     screen = newterm(term_type.c_str(), out_fp, in_fp);
     if (screen == nullptr) {
         error = "unknown terminal type " + term_type;
