@@ -44,6 +44,13 @@ bool write(const FormDef& def) {
     const int code = records::error_code();
     if (code == 40) {
         FORM_MESSAGE = records::error_text();
+        // An F10 completion that reached the write would run on through field
+        // 2 and write again for ever: let it pass the last field, which ends
+        // the run, so that field 2 waits for the user.
+        if (screen::key_code() == 0) {
+            screen::select_field(def.confirm_field);
+            screen::accept();
+        }
         screen::select_field(2);
         return false;
     }
@@ -70,6 +77,7 @@ void run_form(const FormDef& def, FormHooks& hooks) {
     screen::hide_cursor();
     screen::display_fields();
 
+    bool opening = true;
     for (;;) {
         FORM_MESSAGE = screen::centre(FORM_MESSAGE.view(), 30);
         const bool completing = screen::current_field() > 1 && screen::key_code() == 0 &&
@@ -83,14 +91,20 @@ void run_form(const FormDef& def, FormHooks& hooks) {
         screen::alert(keys::CTRL_ESC);
         hooks.alert_keys();
         screen::accept();
-        const int key = screen::key_code();
         const int field = screen::current_field();
+        // The first accept returns at field 1 without reading a key: its key
+        // code is the caller's (the key that opened the form), not the user's
+        // answer to the form.
+        const int key = opening ? 0 : screen::key_code();
+        opening = false;
 
         if (hooks.own_key(key, field)) continue;
         if (key == keys::CTRL_ESC) return;
         set_message_by_request();
 
-        if (key == keys::F10) {
+        // The placeholders read no key: a key code of F10 there is the one
+        // that opened the form from its table, not a request to save.
+        if (key == keys::F10 && field != 1 && field != def.write_field) {
             if (field == def.confirm_field) {
                 screen::select_field(def.write_field);
             } else {

@@ -3,7 +3,8 @@
 // A form is a FormDef over a window whose fields are: field 1 a placeholder,
 // fields 2 .. write_field - 1 the editable fields of the record, the write
 // placeholder (reaching it writes the record) and the delete confirmation (a
-// pause with an empty prompt). run_form() runs one call of it:
+// pause with an empty prompt), which is the window's last field. run_form()
+// runs one call of it:
 //
 // - on entry REQUEST is 1 (add: blank buffer, no current record), 2 (change)
 //   or 3 (delete), the record of 2 and 3 read and current;

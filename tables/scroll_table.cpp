@@ -213,6 +213,10 @@ void ScrollTable::run() {
 
     hooks_.open_page(*this);
     usable_ = true;
+    // The first accept starts at the rows: passing fields 1 and 2 would
+    // answer the key code the caller left (the Esc that closed another
+    // table, say) as if the user had pressed it here.
+    screen::select_field(POINT_FIELD);
 
     for (;;) {
         REQUEST = saved_request_;
@@ -229,6 +233,7 @@ void ScrollTable::run() {
             if (field == POINT_FIELD) read_highlighted();
             def_.help();
             refill_from_first_row();
+            screen::select_field(POINT_FIELD);
             continue;
         }
         if (key == keys::CTRL_ESC) break;
@@ -254,11 +259,16 @@ void ScrollTable::run() {
             if (page_.empty()) {
                 usable_ = false;
                 screen::select_field(1);
+            } else {
+                screen::select_field(POINT_FIELD);
             }
             continue;
         }
-        if (hooks_.table_key(*this, key)) continue;
-        if (act(key)) break;
+        // Back to the rows after every key: the accept would otherwise pass
+        // field 1 with the last key code, which may be the Esc that closed a
+        // form or the help window.
+        if (!hooks_.table_key(*this, key) && act(key)) break;
+        screen::select_field(POINT_FIELD);
     }
     page_.clear();
 }

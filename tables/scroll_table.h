@@ -66,6 +66,7 @@ public:
     virtual ~TableHooks() = default;
     // Start, after the window is open and the read cache asked for: the
     // first page shown (pick mode: at the caller's record; else the first).
+    // The first accept then starts at the point field.
     virtual void open_page(ScrollTable& t);
     // Before every accept, after REQUEST is put back and the alerts set.
     virtual void before_accept(ScrollTable&) {}

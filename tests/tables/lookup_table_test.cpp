@@ -1,0 +1,466 @@
+// The lookup tables as the user sees them: opening, the page rows, the keys
+// that move through the file, adding and deleting from the table, pick mode
+// and help.
+#include <string>
+#include <vector>
+
+#include "counting_file.h"
+#include "lookup_fixture.h"
+#include "records/record_file.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "tables/lookup_tables.h"
+#include "tables/tables.h"
+
+namespace tables_test {
+namespace {
+
+namespace keys = screen::keys;
+
+bool screen_is_blank(const harness::Harness& h) {
+    for (int row = 1; row <= 25; ++row)
+        if (h.row_text(row) != std::string(80, ' ')) return false;
+    return h.all_attr(1, 1, 25, 80, 0x07);
+}
+
+// SCALETABLE over the scales file, counting the records it reads.
+CountingFile* counter = nullptr;
+records::RecordFile& counted_scales() { return *counter; }
+
+class CountedScaleTable {
+public:
+    CountedScaleTable() : file_(records::SCALES()), def_(tables::scale_table()) {
+        counter = &file_;
+        def_.file = &counted_scales;
+    }
+    ~CountedScaleTable() { counter = nullptr; }
+    void run() { tables::run_table(def_); }
+    CountingFile& file() { return file_; }
+
+private:
+    CountingFile file_;
+    tables::TableDef def_;
+};
+
+// ---- The windows ----------------------------------------------------------
+
+TEST_F(LookupTest, CatTableDrawsItsWindowAtTheTopLeft) {
+    add_categories({"BOXCAR"});
+    h.checkpoint([&] {
+        EXPECT_EQ(h.utf8(1, 1, 37).substr(0, 3), "┌");
+        EXPECT_EQ(h.text(1, 2, 14), "F-1 key = HELP");
+        EXPECT_EQ(h.attr(1, 2), 0x4E);  // yellow on red
+        EXPECT_EQ(h.attr(1, 1), 0x40);  // border black on red
+        EXPECT_EQ(h.text(2, 3, 31), "EQUIPMENT CATEGORY - TYPE TABLE");
+        EXPECT_EQ(h.attr(2, 3), 0x4E);
+        EXPECT_EQ(h.utf8(3, 2, 1), "─");
+        EXPECT_EQ(h.utf8(3, 35, 1), "─");
+        EXPECT_EQ(h.utf8(7, 1, 1), "├");
+        EXPECT_EQ(h.utf8(7, 36, 1), "┤");
+        EXPECT_EQ(h.utf8(24, 1, 1), "└");
+        EXPECT_EQ(h.utf8(24, 36, 1), "┘");
+        EXPECT_EQ(h.text(4, 4, 6), "BOXCAR");
+        EXPECT_TRUE(h.all_attr(4, 3, 1, 32, BAR));
+        EXPECT_TRUE(h.all_attr(5, 3, 19, 32, ROWS));
+        EXPECT_EQ(h.attr(2, 37), 0x08);   // shadow dark grey on black
+        EXPECT_EQ(h.attr(25, 2), 0x08);
+        EXPECT_EQ(h.attr(1, 37), 0x07);   // see-through corners
+        EXPECT_EQ(h.attr(25, 1), 0x07);
+    }).key(keys::ESC);
+    CATTABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_TRUE(screen_is_blank(h));
+}
+
+TEST_F(LookupTest, ScaleTableOpensNextToTheLastFieldWithItsWindow) {
+    add_scales({"HO"});
+    // No field used yet: the placing rule puts the 13 x 17 window at row 2, column 1.
+    h.checkpoint([&] {
+        EXPECT_EQ(h.utf8(2, 1, 1), "┌");
+        EXPECT_EQ(h.text(2, 2, 14), "F-1 key = HELP");
+        EXPECT_EQ(h.attr(2, 2), 0x40);
+        EXPECT_EQ(h.text(3, 3, 12), "MODEL SCALES");
+        EXPECT_EQ(h.attr(3, 3), 0x4E);
+        EXPECT_EQ(h.utf8(4, 1, 16), "├──────────────┤");
+        EXPECT_EQ(h.attr(3, 2), 0x0E);  // the window yellow on black
+        EXPECT_EQ(h.text(5, 7, 4), "HO  ");
+        EXPECT_TRUE(h.all_attr(5, 6, 1, 6, BAR));
+        EXPECT_TRUE(h.all_attr(6, 6, 7, 6, ROWS));
+        EXPECT_EQ(h.utf8(13, 1, 16), "└──────────────┘");
+        EXPECT_EQ(h.attr(14, 2), 0x08);
+        EXPECT_EQ(h.attr(3, 17), 0x08);
+    }).key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+}
+
+TEST_F(LookupTest, NameTableShowsNamesAndMarksUnderTheirHeadings) {
+    add_names({{"UNION PACIFIC", "UP"}, {"ATCHISON TOPEKA & SANTA FE", "ATSF"}});
+    h.checkpoint([&] {
+        EXPECT_EQ(h.text(1, 2, 14), "F-1 KEY = HELP");
+        EXPECT_EQ(h.text(2, 12, 32), "RAILROAD NAMES & REPORTING MARKS");
+        EXPECT_EQ(h.text(3, 17, 21), "(prototype and model)");
+        EXPECT_EQ(h.utf8(4, 1, 1), "├");
+        EXPECT_EQ(h.utf8(4, 53, 1), "┤");
+        EXPECT_EQ(h.text(5, 3, 13), "RAILROAD NAME");
+        EXPECT_EQ(h.text(5, 46, 5), "MARKS");
+        EXPECT_EQ(h.attr(5, 3), 0x4F);
+        EXPECT_EQ(h.text(6, 3, 26), "ATCHISON TOPEKA & SANTA FE");
+        EXPECT_EQ(h.text(6, 46, 6), "ATSF  ");
+        EXPECT_EQ(h.text(7, 3, 13), "UNION PACIFIC");
+        EXPECT_EQ(h.text(7, 46, 6), "UP    ");
+        EXPECT_TRUE(h.all_attr(6, 2, 1, 51, BAR));
+        EXPECT_TRUE(h.all_attr(7, 2, 9, 51, ROWS));
+        EXPECT_EQ(h.utf8(16, 1, 1), "└");
+        EXPECT_EQ(h.attr(17, 54), 0x08);
+    }).key(keys::ESC);
+    NAMETABLE();
+    EXPECT_TRUE(h.script_done());
+}
+
+// ---- An empty file, a short file -------------------------------------------
+
+TEST_F(LookupTest, AnEmptyFileOpensTheAddFormAtOnceAndDecliningItClosesTheTable) {
+    h.checkpoint([&] {
+        auto [row, col] = find("MODEL SCALE:");
+        EXPECT_NE(row, 0) << h.dump();
+        EXPECT_NE(find("Record will be Added").first, 0) << h.dump();
+    }).key(keys::ESC);
+    REQUEST = 7;
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 7);
+    EXPECT_TRUE(scales().empty());
+    EXPECT_TRUE(screen_is_blank(h));
+}
+
+TEST_F(LookupTest, AddingTheFirstRecordOfAnEmptyFileShowsItAloneHighlighted) {
+    h.type("ho").key(keys::ENTER).checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*HO"); }).key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(scales(), std::vector<std::string>{"HO"});
+}
+
+TEST_F(LookupTest, AFileWithFewerRecordsThanRowsLeavesTheRowsBelowBlank) {
+    add_categories({"FLATCAR", "BOXCAR", "CABOOSE"});
+    h.checkpoint([&] {
+         EXPECT_EQ(page(CAT_PAGE), "*BOXCAR CABOOSE FLATCAR");
+         EXPECT_EQ(h.text(7, 3, 32), std::string(32, ' '));
+         EXPECT_TRUE(h.all_attr(7, 3, 17, 32, ROWS));
+     })
+        .keys({keys::DOWN, keys::DOWN, keys::DOWN})
+        .checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "BOXCAR CABOOSE *FLATCAR"); })
+        .key(keys::PGDN)
+        .checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "BOXCAR CABOOSE *FLATCAR"); })
+        .key(keys::CTRL_PGUP)
+        .checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "*BOXCAR CABOOSE FLATCAR"); })
+        .key(keys::CTRL_PGDN)
+        .checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "BOXCAR CABOOSE *FLATCAR"); })
+        .key(keys::ESC);
+    CATTABLE();
+    EXPECT_TRUE(h.script_done());
+}
+
+// ---- Moving through a long file -------------------------------------------------
+
+// 10, 12, ... 68: thirty scales, almost four pages of eight.
+class LongScaleFile : public LookupTest {
+protected:
+    void SetUp() override {
+        LookupTest::SetUp();
+        add_scales(even_scales(10, 30));
+    }
+};
+
+TEST_F(LongScaleFile, DownAtTheBottomRowScrollsOneRowAndReadsOnlyTheNewRecord) {
+    CountedScaleTable table;
+    h.checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*10 12 14 16 18 20 22 24"); })
+        .key(keys::END)
+        .checkpoint([&] { table.file().reset(); })
+        .key(keys::DOWN)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "12 14 16 18 20 22 24 *26");
+            // Positioning on the bottom row reads that row's record again; the
+            // one record that comes into view is the only other read.
+            EXPECT_EQ(table.file().reads(), 2);
+            table.file().reset();
+        })
+        .key(keys::DOWN)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "14 16 18 20 22 24 26 *28");
+            EXPECT_EQ(table.file().reads(), 2);
+        })
+        .key(keys::ESC);
+    table.run();
+    EXPECT_TRUE(h.script_done());
+}
+
+TEST_F(LongScaleFile, UpAtTheTopRowScrollsOneRowAndReadsOnlyTheNewRecord) {
+    CountedScaleTable table;
+    h.key(keys::PGDN)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "*26 28 30 32 34 36 38 40");
+            table.file().reset();
+        })
+        .key(keys::UP)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "*24 26 28 30 32 34 36 38");
+            EXPECT_EQ(table.file().reads(), 2);
+        })
+        .key(keys::ESC);
+    table.run();
+    EXPECT_TRUE(h.script_done());
+}
+
+TEST_F(LongScaleFile, DownOnTheLastRecordAndUpOnTheFirstChangeNothing) {
+    CountedScaleTable table;
+    h.key(keys::UP)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*10 12 14 16 18 20 22 24"); })
+        .key(keys::CTRL_PGDN)
+        .checkpoint([&] { table.file().reset(); })
+        .key(keys::DOWN)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "54 56 58 60 62 64 66 *68");
+            EXPECT_LE(table.file().reads(), 1);
+        })
+        .key(keys::ESC);
+    table.run();
+    EXPECT_TRUE(h.script_done());
+}
+
+TEST_F(LongScaleFile, PageKeysMoveByAPageAndKeepTheRowNumber) {
+    h.keys({keys::DOWN, keys::DOWN, keys::PGDN})
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "26 28 *30 32 34 36 38 40"); })
+        .keys({keys::PGDN, keys::PGDN})
+        // The third page would run past the end: the last eight records.
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "54 56 *58 60 62 64 66 68"); })
+        .key(keys::PGDN)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "54 56 *58 60 62 64 66 68"); })
+        .key(keys::PGUP)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "38 40 *42 44 46 48 50 52"); })
+        .keys({keys::PGUP, keys::PGUP, keys::PGUP})
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "10 12 *14 16 18 20 22 24"); })
+        .key(keys::CTRL_PGDN)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "54 56 58 60 62 64 66 *68"); })
+        .key(keys::CTRL_PGUP)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*10 12 14 16 18 20 22 24"); })
+        .key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+}
+
+// ---- Adding and deleting from the table ----------------------------------------
+
+struct AddCase {
+    const char* typed;
+    const char* page;
+};
+
+class AddingToALongFile : public LongScaleFile, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddingToALongFile, ShowsTheNewRecordHighlighted) {
+    h.key(keys::INS).type(GetParam().typed).key(keys::ENTER)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), GetParam().page); })
+        .key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(scales().size(), 31u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddingToALongFile,
+    ::testing::Values(AddCase{"31", "*31 32 34 36 38 40 42 44"},   // in the middle: the top row
+                      AddCase{"1", "*1 10 12 14 16 18 20 22"},     // before every record
+                      AddCase{"67", "56 58 60 62 64 66 *67 68"},   // among the last: the last page
+                      AddCase{"99", "56 58 60 62 64 66 68 *99"})); // after every record
+
+TEST_F(LongScaleFile, LeavingTheAddFormWithoutAddingKeepsThePage) {
+    h.keys({keys::PGDN, keys::DOWN, keys::INS, keys::ESC})
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "26 *28 30 32 34 36 38 40"); })
+        .key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(scales().size(), 30u);
+}
+
+TEST_F(LongScaleFile, DeletingRefillsFromTheFirstRowAndKeepsTheRowNumber) {
+    h.keys({keys::DOWN, keys::DOWN, keys::DEL, keys::ENTER})
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "10 12 *16 18 20 22 24 26"); })
+        // The last record of the file: the page stays full and the bar on row 8.
+        .keys({keys::CTRL_PGDN, keys::DEL, keys::ENTER})
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "52 54 56 58 60 62 64 *66"); })
+        .key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    std::vector<std::string> left = scales();
+    EXPECT_EQ(left.size(), 28u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "14"), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "68"), 0);
+}
+
+TEST_F(LongScaleFile, ChangingARecordShowsItAtItsNewPlaceHighlighted) {
+    // 12 becomes 51: the page starts at it.
+    h.keys({keys::DOWN, keys::ENTER}).type("51").key(keys::ENTER)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*51 52 54 56 58 60 62 64"); })
+        .key(keys::ESC);
+    REQUEST = 0;
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 0);
+    EXPECT_EQ(scales().size(), 30u);
+    EXPECT_EQ(scales()[0], "10");
+    EXPECT_EQ(scales()[1], "14");
+}
+
+// ---- Pick mode -----------------------------------------------------------------------
+
+struct PickCase {
+    const char* value;   // put into the buffer by the caller
+    bool caller_read;    // the caller got the record by key first
+    const char* page;    // the page the table opens with
+    const char* picked;  // Enter picks the highlighted row
+};
+
+class PickingFromALongFile : public LongScaleFile, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickingFromALongFile, OpensAtTheCallersValueAndEnterPicksIt) {
+    const PickCase& c = GetParam();
+    records::SCA.SCALE = c.value;
+    if (c.caller_read) {
+        records::SCALES().get(records::SCA_MODSCALE);
+        ASSERT_EQ(records::error_code(), 0);
+    } else {
+        records::SCALES().get(0);
+        records::SCA.SCALE = c.value;
+    }
+    h.checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), c.page); }).key(keys::ENTER);
+    REQUEST = 4;
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 0);
+    EXPECT_EQ(records::SCA.SCALE.clip(), c.picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickingFromALongFile,
+    ::testing::Values(PickCase{"20", true, "*20 22 24 26 28 30 32 34", "20"},
+                      PickCase{"21", false, "*22 24 26 28 30 32 34 36", "22"},
+                      PickCase{"64", true, "54 56 58 60 62 *64 66 68", "64"},
+                      PickCase{"99", false, "*54 56 58 60 62 64 66 68", "54"}));
+
+TEST_F(LongScaleFile, PickModeOpensAtTheCallersRecordAmongEqualValues) {
+    add_scales({"20", "20"});
+    // The second of the three records holding 20, by its position.
+    records::SCALES().set(records::SCA_MODSCALE);
+    std::int64_t second = 0;
+    int seen = 0;
+    for (;;) {
+        records::SCALES().next();
+        if (records::error_code() != 0) break;
+        if (records::SCA.SCALE.clip() == "20" && ++seen == 2) {
+            second = records::SCALES().position();
+            break;
+        }
+    }
+    ASSERT_NE(second, 0);
+    records::SCALES().get(second);
+    h.checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*20 20 22 24 26 28 30 32"); }).key(keys::ENTER);
+    REQUEST = 4;
+    SCALETABLE();
+    EXPECT_EQ(REQUEST, 0);
+    EXPECT_EQ(records::SCALES().position(), second);
+}
+
+TEST_F(LongScaleFile, LeavingAPickListWithoutPickingReturnsRequestFour) {
+    for (int leave : {keys::ESC, keys::CTRL_ESC}) {
+        records::SCA.SCALE = "30";
+        records::SCALES().get(records::SCA_MODSCALE);
+        h.key(keys::DOWN).key(leave);
+        REQUEST = 4;
+        SCALETABLE();
+        EXPECT_TRUE(h.script_done()) << leave << " " << h.keys_left();
+        EXPECT_EQ(REQUEST, 4) << leave;
+    }
+}
+
+TEST_F(LongScaleFile, F10InPickModeOpensTheChangeFormInsteadOfPicking) {
+    records::SCA.SCALE = "30";
+    records::SCALES().get(records::SCA_MODSCALE);
+    h.key(keys::F10)
+        .checkpoint([&] {
+            EXPECT_NE(find("Record will be Changed").first, 0) << h.dump();
+            EXPECT_NE(find("30  ").first, 0);
+        })
+        .key(keys::ESC)  // leaves the form unchanged
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*30 32 34 36 38 40 42 44"); })
+        .key(keys::ESC);
+    REQUEST = 4;
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 4);
+}
+
+TEST_F(LongScaleFile, ARecordGoneFromUnderThePickBarIsNotPicked) {
+    records::SCA.SCALE = "30";
+    records::SCALES().get(records::SCA_MODSCALE);
+    h.checkpoint([&] {
+         // Another way to the file takes the highlighted record away.
+         records::SCA.SCALE = "30";
+         records::SCALES().get(records::SCA_MODSCALE);
+         records::SCALES().remove();
+         ASSERT_EQ(records::error_code(), 0);
+     })
+        .key(keys::ENTER)
+        .checkpoint([&] { EXPECT_EQ(REQUEST, 4); })
+        .key(keys::ESC);
+    REQUEST = 4;
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 4);
+}
+
+// ---- Help ----------------------------------------------------------------------------
+
+TEST_F(LookupTest, F1OpensTheTableHelpAndLeavesTheSamePage) {
+    std::vector<std::string> values;
+    for (int i = 1; i <= 45; ++i) values.push_back("CATEGORY " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    for (const std::string& v : values) {
+        records::CAT.CATEGORY = v;
+        records::RRCAT().add();
+    }
+    std::string before;
+    h.keys({keys::PGDN, keys::DOWN, keys::DOWN})
+        .checkpoint([&] {
+            before = page(CAT_PAGE);
+            EXPECT_EQ(bar_row(CAT_PAGE), 3);
+        })
+        .key(keys::F1)
+        .checkpoint([&] {
+            // From a lookup table the help window stands at row 2, column 14.
+            EXPECT_EQ(h.text(3, 16, 18), "TO ADD A NEW ENTRY") << h.dump();
+        })
+        .key(keys::ESC)
+        .checkpoint([&] {
+            EXPECT_EQ(page(CAT_PAGE), before);
+            EXPECT_EQ(h.text(4, 4, 11), "CATEGORY 21");
+        })
+        .key(keys::ESC);
+    CATTABLE();
+    EXPECT_TRUE(h.script_done());
+}
+
+TEST_F(LookupTest, KeysWithoutAMeaningChangeNothing) {
+    add_categories({"BOXCAR", "CABOOSE"});
+    h.key(keys::DOWN)
+        .keys({'a', keys::BACKSPACE, keys::F(5)})
+        .checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "BOXCAR *CABOOSE"); })
+        .key(keys::ESC);
+    REQUEST = 2;
+    CATTABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 2);
+    EXPECT_EQ(categories().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tables_test
