@@ -212,7 +212,8 @@ struct Item;
 // Repeats its items: instance n (from 1) of an item stands at
 // item row + row_step * ((n - 1) mod down), item column + col_step * ((n - 1) div down).
 // index, when given, names the instance that display assignments, field
-// positions and the point field use. Repeats do not nest.
+// positions and the point field use. Paint areas and literal texts draw every
+// instance; a menu item draws once, at its first. Repeats do not nest.
 struct Repeat {
     int down = 1, across = 1, row_step = 1, col_step = 0;
     int* index = nullptr;
