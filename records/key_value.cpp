@@ -22,10 +22,14 @@ void encode_text_component(const char* text, int width, bool upper, std::string&
 }
 
 void encode_decimal_component(std::int64_t units, const FieldDef& field, std::string& out) {
-    std::int64_t max = field.max_units();
-    if (units > max) units = max;
-    if (units < -max) units = -max;
+    // Values beyond the digits (which no form lets through) keep their
+    // order as far as the bytes reach.
     int bytes = decimal_bytes(field);
+    if (bytes < 8) {
+        std::int64_t reach = (std::int64_t{1} << (8 * bytes - 1)) - 1;
+        if (units > reach) units = reach;
+        if (units < -reach) units = -reach;
+    }
     auto biased = static_cast<std::uint64_t>(units) + (std::uint64_t{1} << (8 * bytes - 1));
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((biased >> (8 * i)) & 0xFF));
 }

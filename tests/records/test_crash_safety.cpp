@@ -18,7 +18,7 @@ namespace {
 
 enum Kind : std::int32_t { Add, Put, Delete };
 struct Message {
-    std::int32_t done;  // 0 about to start, 1 returned
+    std::int32_t done;  // 0 about to start, 1 returned, 2 ready to start
     std::int32_t kind;
     std::int32_t number;
     std::int32_t value;
@@ -65,6 +65,7 @@ void apply_to(Roster& r, const Message& m) {
     auto send = [&](const Message& m) {
         if (write(out, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(4);
     };
+    send(Message{2, Add, 0, 0});
     for (;;) {
         Message m{0, Add, 0, ++value};
         int n = static_cast<int>(have.size());
@@ -121,7 +122,10 @@ TEST_F(CrashSafety, EveryReturnedWriteSurvivesAKillAtAnyMoment) {
             child_loop(fds[1], static_cast<unsigned>(round));
         }
         ::close(fds[1]);
-        timespec wait{0, static_cast<long>(2'000'000 + rng() % 30'000'000)};
+        Message m;
+        ASSERT_EQ(read(fds[0], &m, sizeof m), static_cast<ssize_t>(sizeof m));
+        ASSERT_EQ(m.done, 2);
+        timespec wait{0, static_cast<long>(1'000'000 + rng() % 40'000'000)};
         nanosleep(&wait, nullptr);
         kill(child, SIGKILL);
         int status = 0;
@@ -129,7 +133,6 @@ TEST_F(CrashSafety, EveryReturnedWriteSurvivesAKillAtAnyMoment) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
 
         std::optional<Message> under_way;
-        Message m;
         while (read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m)) {
             if (m.done) {
                 apply_to(model, m);
