@@ -2,6 +2,7 @@
 // band, where the windows without a position open, and the keys at the pause.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <utility>
 
@@ -40,6 +41,7 @@ struct HelpWindow {
     std::string prompt;
     std::vector<Shown> texts;  // window positions
 };
+void PrintTo(const HelpWindow& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Shown> TABLEHELP_TEXTS = {
     {2, 3, "TO ADD A NEW ENTRY...Press the INSert key and", BODY},
@@ -208,6 +210,7 @@ struct UsedPlace {
     const char* name;
     int row, col, width;
 };
+void PrintTo(const UsedPlace& c, std::ostream* os) { *os << c.name; }
 
 class TableHelpPlace : public harness::ScreenTest, public ::testing::WithParamInterface<UsedPlace> {};
 
@@ -301,12 +304,14 @@ struct PauseOf {
     int row, col;  // screen place of the prompt when called with no field used before
     std::string prompt;
 };
+void PrintTo(const PauseOf& c, std::ostream* os) { *os << c.name; }
 
 struct Closing {
     const char* name;
     int key;
     bool request_done;  // REQUEST set to 0
 };
+void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
 class HelpPauseKeys : public harness::ScreenTest,
                       public ::testing::WithParamInterface<std::tuple<PauseOf, Closing>> {};

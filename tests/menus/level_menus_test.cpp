@@ -2,6 +2,8 @@
 // panels, and where the highlight stands when the user comes back.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "harness/harness.h"
 #include "menus/menus.h"
 #include "screen/keys.h"
@@ -163,6 +165,7 @@ struct LevelCase {
     bool (*menu_shown)(const harness::Harness&);
     std::string level_item;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class BackToTheLevelSelection : public harness::ScreenTest, public ::testing::WithParamInterface<LevelCase> {};
 

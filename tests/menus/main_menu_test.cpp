@@ -2,6 +2,8 @@
 // the way back from the procedures it calls.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "harness/harness.h"
 #include "menus/menus.h"
 #include "screen/keys.h"
@@ -50,7 +52,7 @@ TEST_F(MainMenu, DrawsItsLayout) {
             {3, 3, "║", FRAME}, {3, 78, "║", FRAME},
             {4, 3, "║", FRAME}, {4, 78, "║", FRAME},
             {5, 3, "╚" + repeat("═", 74) + "╝", FRAME},
-            {3, 28, "  CARLEDGER - Version 1.1    ", TITLE},
+            {3, 28, "  CARLEDGER - Version 1.1  ", TITLE},
             {4, 5, " 3/05/92", BODY},
             {6, 1, repeat(shade, 4), FRAME},
             {6, 5, repeat(shade, 75), SHADOW},
@@ -126,6 +128,7 @@ struct MenuKeys {
     std::string highlight;
     int beeps;
 };
+void PrintTo(const MenuKeys& c, std::ostream* os) { *os << c.name; }
 
 class MainMenuKeys : public harness::ScreenTest, public ::testing::WithParamInterface<MenuKeys> {};
 
