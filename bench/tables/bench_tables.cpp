@@ -1,0 +1,224 @@
+// The category-type lookup table (20 rows a page) over 1,000 and 1,000,000
+// records, driven headless key by key: CPU time and records read per key for
+// Down at the bottom row, Up at the top row, PgDn, PgUp, Ctrl+PgDn and
+// Ctrl+PgUp, with the same key at 1,000 records as the baseline of the
+// 1,000,000-record run, and the memory the process holds while it browses.
+//
+// Each iteration opens the table, moves to where the keys start, then times
+// a run of the same key between two checkpoints of the scripted keyboard
+// (process CPU time, so the screen service and the record service count
+// too). The files are made once in /tmp/carledger-bench-tables (bulk loaded,
+// keys built by the record service) and each run browses a copy.
+//
+// Usage: bench_tables [benchmark flags]
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "records/layout.h"
+#include "records/record_file.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "tables/lookup_tables.h"
+#include "tables/tables.h"
+#include "tests/tables/counting_file.h"
+
+namespace fs = std::filesystem;
+namespace keys = screen::keys;
+
+namespace {
+
+const fs::path cache_dir = "/tmp/carledger-bench-tables";
+
+std::string category_of(int i) {
+    char s[32];
+    std::snprintf(s, sizeof s, "CATEGORY %07d", i);
+    return s;
+}
+
+// RRCAT.DAT of n records, bulk loaded with keys left empty, then the keys
+// built by the record service. Runs in a child process so that the memory
+// it takes is not counted against browsing.
+void make_file(int n, const fs::path& target) {
+    pid_t child = fork();
+    if (child == 0) {
+        fs::path dir = cache_dir / ("making-" + std::to_string(n));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        records::RRCAT().create();
+        records::close_all();
+        sqlite3* db = nullptr;
+        sqlite3_open("RRCAT.DAT", &db);
+        sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr);
+        const records::FileDef& def = records::file_def(records::File::RRCAT);
+        std::string cols = "position", params = "?1";
+        int p = 2;
+        for (const records::FieldDef& f : def.fields) {
+            cols += ", " + std::string(f.name);
+            params += ", ?" + std::to_string(p++);
+        }
+        for (const records::KeyDef& k : def.keys) {
+            cols += ", key_" + std::string(k.name);
+            params += ", x''";
+        }
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(db, ("INSERT INTO records (" + cols + ", position_copy) VALUES (" + params + ", ?1)").c_str(),
+                           -1, &ins, nullptr);
+        for (int i = 1; i <= n; ++i) {
+            std::string value = category_of(i);
+            sqlite3_bind_int(ins, 1, i);
+            sqlite3_bind_text(ins, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        records::RRCAT().build_keys();
+        int code = records::error_code();
+        records::close_all();
+        if (code == 0) fs::rename("RRCAT.DAT", target);
+        fs::current_path(cache_dir);
+        fs::remove_all(dir);
+        _exit(code == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!fs::exists(target)) std::fprintf(stderr, "could not make %s\n", target.c_str());
+}
+
+// Opens a working copy of the file of n records in its own folder.
+void open_file_of(int n) {
+    fs::create_directories(cache_dir);
+    fs::path cached = cache_dir / ("rrcat-" + std::to_string(n) + ".DAT");
+    if (!fs::exists(cached)) {
+        std::fprintf(stderr, "making %d category-types (kept in %s)\n", n, cached.c_str());
+        make_file(n, cached);
+    }
+    fs::path work = cache_dir / ("work-" + std::to_string(n));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::current_path(work);
+    fs::copy_file(cached, "RRCAT.DAT");
+    records::RRCAT().open();
+    if (records::error_code() != 0) std::fprintf(stderr, "open: %s\n", records::error_text().c_str());
+}
+
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long resident_kb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peak_kb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+tables_test::CountingFile* counted = nullptr;
+records::RecordFile& counted_rrcat() { return *counted; }
+
+struct KeyRun {
+    const char* name;
+    std::vector<int> setup;  // keys that bring the table to where the timed keys start
+    int key;
+    int count;               // timed keys an iteration
+};
+
+// Per-key CPU of the 1,000-record runs, the baseline of the 1,000,000-record runs.
+std::map<std::string, double> baseline_us;
+
+void table_key(benchmark::State& st, int records, KeyRun run) {
+    open_file_of(records);
+    tables_test::CountingFile file(records::RRCAT());
+    counted = &file;
+    tables::TableDef def = tables::cat_table();
+    def.file = &counted_rrcat;
+
+    double total_cpu = 0;
+    long total_reads = 0, keys_timed = 0;
+    long rss_growth = 0, rss = 0;
+    for (auto _ : st) {
+        harness::Harness h;
+        double t0 = 0, t1 = 0;
+        long reads0 = 0, reads1 = 0, rss0 = 0;
+        for (int k : run.setup) h.key(k);
+        h.checkpoint([&] {
+            rss0 = resident_kb();
+            reads0 = file.reads();
+            t0 = cpu_seconds();
+        });
+        for (int i = 0; i < run.count; ++i) h.key(run.key);
+        h.checkpoint([&] {
+            t1 = cpu_seconds();
+            reads1 = file.reads();
+            rss = resident_kb();
+        });
+        h.key(keys::ESC);
+        REQUEST = 0;
+        tables::run_table(def);
+        st.SetIterationTime((t1 - t0) / run.count);
+        total_cpu += t1 - t0;
+        total_reads += reads1 - reads0;
+        keys_timed += run.count;
+        rss_growth = std::max(rss_growth, rss - rss0);
+    }
+    const double us = total_cpu * 1e6 / static_cast<double>(keys_timed);
+    st.counters["cpu_us_per_key"] = us;
+    st.counters["reads_per_key"] = static_cast<double>(total_reads) / static_cast<double>(keys_timed);
+    st.counters["rss_kB"] = static_cast<double>(rss);
+    st.counters["rss_growth_kB"] = static_cast<double>(rss_growth);
+    st.counters["peak_rss_kB"] = static_cast<double>(peak_kb());
+    if (records == 1000) {
+        baseline_us[run.name] = us;
+    } else if (baseline_us.count(run.name)) {
+        st.counters["x_1000"] = us / baseline_us[run.name];
+    }
+    counted = nullptr;
+    records::close_all();
+}
+
+const std::vector<KeyRun> runs = {
+    {"DownAtBottomRow", {keys::END}, keys::DOWN, 200},
+    {"UpAtTopRow", {keys::CTRL_PGDN, keys::HOME}, keys::UP, 200},
+    {"PgDn", {}, keys::PGDN, 40},
+    {"PgUp", {keys::CTRL_PGDN}, keys::PGUP, 40},
+    {"CtrlPgDn", {}, keys::CTRL_PGDN, 40},
+    {"CtrlPgUp", {keys::CTRL_PGDN}, keys::CTRL_PGUP, 40},
+};
+
+int register_all() {
+    for (const KeyRun& run : runs)
+        for (int records : {1000, 1000000})
+            benchmark::RegisterBenchmark((std::string("CATTABLE/") + run.name + "/" + std::to_string(records)).c_str(),
+                                         [records, run](benchmark::State& st) { table_key(st, records, run); })
+                ->Iterations(5)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+    return 0;
+}
+[[maybe_unused]] const int registered = register_all();
+
+}  // namespace
+
+BENCHMARK_MAIN();
