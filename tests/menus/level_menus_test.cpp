@@ -222,6 +222,19 @@ TEST_F(LevelMenus, StandardMenuKeepsTheChosenItemHighlighted) {
     EXPECT_EQ(h.beeps(), 0);
 }
 
+TEST_F(LevelMenus, StandardMenuOpensThePrintMenuAndComesBackToIt) {
+    auto print_menu_shown = [&] { return h.dump().find("Select roster to print") != std::string::npos; };
+    h.keys({'s', keys::ENTER});
+    h.checkpoint([&] { EXPECT_TRUE(print_menu_shown()); }).key(keys::ESC);
+    h.checkpoint([&] {
+        EXPECT_FALSE(print_menu_shown());
+        EXPECT_EQ(standard_highlight(h), " STANDARD Level Roster ");
+    }).key(keys::ESC);
+    STANDARDVIEW();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
+}
+
 TEST_F(LevelMenus, DeluxeUpOnTheFirstItemGoesToTheLast) {
     h.key(keys::UP);
     h.checkpoint([&] { EXPECT_EQ(deluxe_highlight(h), "row 16 ROAD NAME & NUMBER "); }).key(keys::DOWN);
