@@ -609,10 +609,25 @@ int SqliteFile::do_build() {
     if (opened_here) {
         if (int c = do_open(true)) return c;
     }
+    int c = rebuild_in_place();
+    // A damaged key cannot even be dropped: the records move to a new file.
+    if (c == INVALID_KEY_FILE) c = rebuild_by_copy();
+    if (c != OK) {
+        if (opened_here) close();
+        return c;
+    }
+    order_ = -1;
+    fwd_ = bwd_ = Bound::None;
+    current_ = 0;
+    anchor_read_ = false;
+    eof_known_ = bof_known_ = -1;
+    return OK;
+}
+
+int SqliteFile::rebuild_in_place() {
     finalize_all();
     auto fail = [&](int c) {
         if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (opened_here) close();
         return c;
     };
     if (int c = exec("BEGIN IMMEDIATE", Part::Data, true)) return fail(c);
@@ -644,12 +659,39 @@ int SqliteFile::do_build() {
         if (rc != SQLITE_DONE) return fail(code_of(rc, Part::Key, false));
     }
     if (int c = exec("COMMIT", Part::Data, true)) return fail(c);
-    order_ = -1;
-    fwd_ = bwd_ = Bound::None;
-    current_ = 0;
-    anchor_read_ = false;
-    eof_known_ = bof_known_ = -1;
     return OK;
+}
+
+int SqliteFile::rebuild_by_copy() {
+    finalize_all();
+    std::string path(def_.name), tmp = path + ".new";
+    auto clean = [&](int c) {
+        for (const char* suffix : {"", "-wal", "-journal", "-shm"}) ::unlink((tmp + suffix).c_str());
+        return c;
+    };
+    clean(OK);
+    if (int c = write_new_file(tmp)) return clean(c);
+    // The WHERE keeps SQLite from copying the old file's indexes page by page.
+    std::string sql = "ATTACH DATABASE " + quoted(tmp) + " AS fresh; BEGIN IMMEDIATE; "
+                      "INSERT INTO fresh.records SELECT * FROM main.records WHERE position IS NOT NULL;";
+    if (def_.notes) sql += "INSERT INTO fresh.notes SELECT * FROM main.notes WHERE position IS NOT NULL;";
+    sql += "COMMIT;";
+    int c = exec(sql.c_str(), Part::Data, true);
+    if (c != OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "DETACH DATABASE fresh", nullptr, nullptr, nullptr);
+    struct stat st;
+    if (c == OK && ::stat((tmp + "-wal").c_str(), &st) == 0) c = ACCESS_DENIED;
+    if (c != OK) return clean(c);
+    close();
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return clean(errno_code(errno));
+    int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    if (int c2 = do_open(true)) return c2;
+    return rebuild_in_place();
 }
 
 // ---- positioning and reading ----

@@ -93,6 +93,8 @@ private:
     int do_create();
     int write_new_file(const std::string& path);
     int do_build();
+    int rebuild_in_place();
+    int rebuild_by_copy();
     int do_next(bool forward, bool read);
     int step_once(Other which, Part part, bool writing);
     int do_set_by_value(int key, std::int64_t pos);

@@ -208,12 +208,22 @@ TEST_F(OpenErrors, MissingOrDamagedNotes) {
     }
 }
 
-TEST_F(OpenErrors, ADamagedKeyIsAnInvalidKeyFile) {
+TEST_F(OpenErrors, ADamagedKeyIsAnInvalidKeyFileUntilRebuilt) {
     make_roster();
     damage("MODELINFO");
     ROSTER().open();
     EXPECT_EQ(error_code(), 38);
     EXPECT_EQ(error_text(), "INVALID KEY FILE");
+    ROSTER().build_keys();
+    EXPECT_EQ(error_code(), 0);
+    EXPECT_EQ(roads(), "ATSF1 ATSF3 UP2 ");
+    ROS.RECORDNUMBER.units = 2;
+    ROSTER().get(ROS_AUTONUMBER);
+    EXPECT_EQ(ROS.NOTES.clip(), "notes 2");
+    close_all();
+    EXPECT_EQ(folder(), std::vector<std::string>{"ROSTER.DAT"});
+    ROSTER().open();
+    EXPECT_EQ(error_code(), 0);
 }
 
 TEST_F(OpenErrors, ADamagedRecordTableIsAnInvalidRecordDeclaration) {
