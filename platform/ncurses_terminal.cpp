@@ -27,7 +27,6 @@ namespace platform {
 
 namespace {
 
-constexpr int KEY_WAIT_MS = 10;
 // Ctrl+Esc of the key table; screen/keys.h cannot stand beside curses.h,
 // whose struct screen clashes with the namespace.
 constexpr int CTRL_ESC_CODE = 279;
@@ -482,26 +481,23 @@ bool NcursesTerminal::Impl::wait_input(int timeout_ms) {
     return true;
 }
 
-// The next key; when wait is false, waits at most KEY_WAIT_MS and gives 0
-// when none came. A key stays in the decoder until popped.
+// The next key; when wait is false, looks at what has arrived without
+// waiting (but for settling an Esc that may start a sequence) and gives 0
+// when no key came. A key stays in the decoder until popped.
 int NcursesTerminal::Impl::next_key(bool wait) {
-    std::int64_t give_up = now_ms() + KEY_WAIT_MS;
+    bool looked = false;
     for (;;) {
         while (decoder.has_key() && !too_small) {
             if (decoder.front() != KEY_UNMAPPED) return decoder.front();
             decoder.pop();
             beep();
         }
-        std::int64_t now = now_ms();
         std::int64_t deadline = decoder.deadline();
-        if (!wait && deadline < 0 && now >= give_up) return 0;
-        int timeout = -1;
-        if (deadline >= 0) {
-            timeout = static_cast<int>(std::max<std::int64_t>(0, deadline - now));  // settle a pending Esc
-        } else if (!wait) {
-            timeout = static_cast<int>(give_up - now);
-        }
+        if (!wait && looked && deadline < 0) return 0;
+        int timeout = wait ? -1 : 0;
+        if (deadline >= 0) timeout = static_cast<int>(std::max<std::int64_t>(0, deadline - now_ms()));  // settle a pending Esc
         if (!wait_input(timeout)) decoder.idle(now_ms());
+        looked = true;
     }
 }
 
@@ -537,6 +533,11 @@ int NcursesTerminal::read_key() {
 int NcursesTerminal::key_waiting() {
     if (!impl_->open) return 0;
     return impl_->next_key(false);
+}
+
+void NcursesTerminal::idle(int hundredths) {
+    if (!impl_->open || impl_->decoder.has_key()) return;
+    if (!impl_->wait_input(hundredths * 10)) impl_->decoder.idle(now_ms());
 }
 
 void NcursesTerminal::end() {

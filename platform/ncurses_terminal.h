@@ -44,6 +44,7 @@ public:
     void present(const Cells& cells, const Cursor& cursor) override;
     int read_key() override;
     int key_waiting() override;
+    void idle(int hundredths) override;
 
     // Puts the terminal back now; later calls do nothing.
     void end();

@@ -7,8 +7,10 @@
 // (the key table of the screen service: 1-255 characters, 256 Esc, 257 Enter,
 // ... 2049-2060 F1-F12); keys that have no code never come out of it.
 // key_waiting() returns the code of a key already typed, or 0, and leaves the
-// key in the type-ahead buffer; it may wait a few milliseconds so that a
-// polling loop does not spin.
+// key in the type-ahead buffer; it does not wait, so a report can look at the
+// keyboard after every line it prints. A loop that polls for a key over a
+// stretch of time calls idle() between polls, which returns as soon as a key
+// arrives or the time has passed.
 #pragma once
 
 #include <array>
@@ -45,6 +47,7 @@ public:
     virtual void present(const Cells& cells, const Cursor& cursor) = 0;
     virtual int read_key() = 0;
     virtual int key_waiting() = 0;
+    virtual void idle(int /*hundredths*/) {}
     // The keyboard's NumLock state; terminals that cannot switch it keep a flag.
     virtual bool numlock() const { return numlock_; }
     virtual void set_numlock(bool on) { numlock_ = on; }

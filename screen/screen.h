@@ -185,6 +185,9 @@ int read_key();
 // The code of the key waiting in the type-ahead buffer, or 0; it stays there.
 // The display is presented first.
 int key_waiting();
+// Lets up to hundredths pass, or less when a key arrives first: what a loop
+// that polls key_waiting() over a stretch of time does between its polls.
+void idle(int hundredths);
 // A tone below 100 Hz only waits for the duration.
 void beep(int hz = 150, int hundredths = 16);
 platform::Date today();

@@ -136,6 +136,8 @@ int key_waiting() {
     return s.terminal->key_waiting();
 }
 
+void idle(int hundredths) { state().terminal->idle(hundredths); }
+
 void beep(int hz, int hundredths) { state().speaker->beep(hz, hundredths); }
 platform::Date today() { return state().clock->today(); }
 std::int32_t time_of_day() { return state().clock->time_of_day(); }
