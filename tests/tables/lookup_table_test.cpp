@@ -449,6 +449,26 @@ TEST_F(LookupTest, F1OpensTheTableHelpAndLeavesTheSamePage) {
     EXPECT_TRUE(h.script_done());
 }
 
+// A table opened right after another screen was left with Esc (the category
+// windows reopen the category-type table that way) waits for its own keys.
+TEST_F(LookupTest, ATableOpenedRightAfterAnEscWaitsForItsOwnKeys) {
+    add_categories({"BOXCAR", "CABOOSE"});
+    h.key(keys::ESC);
+    SCALETABLE();  // empty: its add form opens and Esc declines it
+    ASSERT_EQ(screen::key_code(), keys::ESC);
+    // A pick list at the category-type last added, CABOOSE.
+    h.checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "BOXCAR *CABOOSE"); }).key(keys::ESC);
+    REQUEST = 4;
+    CATTABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 4);
+
+    // An empty table opened so offers its add form and waits in it.
+    h.checkpoint([&] { EXPECT_NE(find("MODEL SCALE:").first, 0) << h.dump(); }).key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+}
+
 TEST_F(LookupTest, KeysWithoutAMeaningChangeNothing) {
     add_categories({"BOXCAR", "CABOOSE"});
     h.key(keys::DOWN)
