@@ -154,10 +154,10 @@ TEST_F(DiskFaults, AFaultAtAnyWriteOfAnAddLeavesAllOrNothing) {
 TEST_F(DiskFaults, ReadFaultsReachTheHookToo) {
     // Enough records that reading the middle of the key needs the disk.
     create(RRCAT());
-    for (int i = 0; i < 600; ++i) {
-        CAT.CATEGORY = "Category " + std::to_string(100000 + i);
-        RRCAT().add();
-    }
+    close_all();
+    sql("RRCAT.DAT", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                     "INSERT INTO records SELECT i, 'Category ' || (99999 + i), x'', i FROM n");
+    RRCAT().build_keys();
     close_all();
     RRCAT().open();
     ASSERT_EQ(error_code(), 0);
