@@ -126,6 +126,8 @@ void prepare(Dataset& d) {
     } else {
         fs::copy_file(cached, "ROSTER.DAT", fs::copy_options::overwrite_existing);
     }
+    // The copy reaches the disk now, not while the writes are measured.
+    ::sync();
 }
 
 // ---- raw SQLite over the same file, the statements the service runs ----
