@@ -278,14 +278,23 @@ TEST_F(NcursesTerminalTest, EndPutsTheTerminalBack) {
 
 // Each signal, sent to a program with the terminal open, leaves the terminal
 // put back and then takes its usual course.
+// AddressSanitizer takes the crash signals for its own reports, so a
+// sanitized build checks the signals that end a program politely.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+#else
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+#endif
+
 TEST(NcursesTerminalSignals, TerminalIsPutBackOnEverySignal) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    for (int sig : ENDING_SIGNALS) {
         Pty pty(25, 80);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
+            alarm(20);  // a child that hangs fails the test instead of stalling it
             platform::NcursesTerminal term(pty.slave(), pty.slave(), "xterm-256color");
             term.present(sample_screen(), Cursor{.visible = true, .row = 2, .col = 2});
             if (sig == SIGABRT) abort();
