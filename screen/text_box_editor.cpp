@@ -81,19 +81,22 @@ void TextBoxEditor::remove_at(int pos) {
     text_.insert(static_cast<std::size_t>(q - 1), 1, ' ');
 }
 
-// A word that runs over the end of a row moves to the start of the next row;
-// blanks put in before it push the text after it right, as far as the next
-// gap wide enough to take them. A word as long as a row stays.
+// A word that reaches the last column of a row (ending there or running on
+// into the next row) moves to the start of the next row; blanks put in
+// before it push the text after it right, as far as the next gap wide
+// enough to take them. A word as long as a row stays.
 void TextBoxEditor::wrap() {
     const int n = static_cast<int>(text_.size());
     auto blank = [&](int i) { return text_[static_cast<std::size_t>(i)] == ' '; };
     for (int r = 0; r + 1 < rows_; ++r) {
         const int row_start = r * cols_;
         const int last = row_start + cols_ - 1;
-        if (blank(last) || blank(last + 1)) continue;
+        if (blank(last)) continue;
         int start = last;
-        while (start > row_start && !blank(start - 1)) --start;
-        if (start == row_start) continue;
+        while (start > 0 && !blank(start - 1)) --start;
+        int end = last + 1;
+        while (end < n && !blank(end)) ++end;
+        if (end - start >= cols_) continue;
         const int k = last + 1 - start;
         int gap = -1;
         for (int q = start; q + k <= n && gap < 0; ++q) {
