@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "screen/editors.h"
 #include "screen/keys.h"
@@ -249,7 +250,14 @@ Step NumberEditor::edit(int code) {
         mag_ -= mag_ % pow10(count - from);
         if (mag_ == 0) negative_ = false;
         stars_ = false;
-        if (adding_) start_adding();
+        if (adding_ && typed_) {
+            // The digits still shown are the ones typed so far: the next digit moves them left.
+            std::uint64_t int_part = mag_ / pow10(decimals_);
+            int_digits_ = int_part == 0 ? std::string() : std::to_string(int_part);
+            dec_digits_.clear();
+        } else if (adding_) {
+            start_adding();
+        }
         break;
     }
     case ENTER:

@@ -310,6 +310,12 @@ const NumberCase NUMBER_CASES[] = {
     {"Ctrl+Home in adding-machine style", 123450, 2, SHAPE_9, {}, INSERT, {CTRL_HOME}, "     0.00", 5, STAY, 0},
     {"Ctrl+End clears the slots from the cursor on", 123456, 2, SHAPE_9, {}, OVERWRITE, {RIGHT, RIGHT, CTRL_END},
      " 1,000.00", 3, STAY, 0},
+    {"Ctrl+End in adding-machine style clears the units and decimals", 0, 2, SHAPE_9, {}, INSERT,
+     {"1234567", CTRL_END}, "12,340.00", 5, STAY, 0},
+    {"digits typed after Ctrl+End go on from what it left", 0, 2, SHAPE_9, {}, INSERT, {"123", CTRL_END, "5"},
+     " 1,205.00", 5, STAY, 0},
+    {"Ctrl+End before any digit: the first digit still clears", 123456, 2, SHAPE_9, {}, INSERT, {CTRL_END, "5"},
+     "     5.00", 5, STAY, 0},
     {"comma, Tab and letters beep", 0, 2, SHAPE_9, {}, INSERT, {",", TAB, SHIFT_TAB, "a", DEL}, "     0.00", 5, STAY,
      5},
     // leaving
