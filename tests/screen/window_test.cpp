@@ -82,6 +82,25 @@ TEST_F(WindowTest, PositionedWindowOpensAtItsPosition) {
     EXPECT_EQ(h.attr(19, 12), 0x07);
 }
 
+TEST_F(WindowTest, PositionedWindowThatDoesNotFitIsPlacedByTheSameRule) {
+    // Its row minus 1 stands for the field's row, its column for the field's, width 0.
+    struct Case {
+        int row, col, height, width, top, left;
+    } cases[] = {
+        {20, 75, 10, 20, 9, 56},  // ends on the row above row 20 and on column 75
+        {5, 20, 22, 70, 2, 6},    // centred both ways
+        {17, 11, 10, 60, 6, 11},  // too low only: ends on row 15
+        {16, 11, 10, 60, 16, 11}, // fits, down to row 25
+    };
+    for (const Case& c : cases) {
+        const Window def{.height = c.height, .width = c.width, .row = c.row, .col = c.col, .colour = on(BLUE, CYAN)};
+        auto w = open(def);
+        EXPECT_EQ(w.row(), c.top) << c.row << "," << c.col;
+        EXPECT_EQ(w.col(), c.left) << c.row << "," << c.col;
+        EXPECT_TRUE(h.all_attr(c.top, c.left, c.height, c.width, 0x31));
+    }
+}
+
 TEST_F(WindowTest, ClosingRestoresExactlyTheCoveredRectangle) {
     fill_pattern();
     const platform::Cells before = cells();
