@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "records/cp437.h"
 #include "records/disk_faults.h"
@@ -117,6 +118,27 @@ std::string quoted(const std::string& s) {
         q += c;
     }
     return q + "'";
+}
+
+// The statements that make a file's tables and keys. Opening compares the
+// stored schema with them, so they are the one description of the layout
+// on disk.
+const char* const LAYOUT_TABLE_SQL =
+    "CREATE TABLE layout (item INTEGER PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL, "
+    "type TEXT NOT NULL, width INTEGER NOT NULL, places INTEGER NOT NULL, "
+    "components TEXT NOT NULL, duplicates INTEGER NOT NULL, upper_case INTEGER NOT NULL)";
+const char* const NOTES_TABLE_SQL = "CREATE TABLE notes (position INTEGER PRIMARY KEY, NOTES TEXT NOT NULL)";
+
+std::string records_table_sql(const FileDef& d) {
+    std::string sql = "CREATE TABLE records (position INTEGER PRIMARY KEY";
+    for (const FieldDef& f : d.fields)
+        sql += ", " + std::string(f.name) + (f.kind == FieldKind::Text ? " TEXT NOT NULL" : " INTEGER NOT NULL");
+    for (const KeyDef& k : d.keys) sql += ", " + key_column(k) + " BLOB NOT NULL";
+    return sql + ", position_copy INTEGER NOT NULL)";
+}
+
+std::string index_sql(const KeyDef& k) {
+    return "CREATE INDEX " + std::string(k.name) + " ON records (" + key_column(k) + ", position_copy)";
 }
 
 std::string column_text(sqlite3_stmt* s, int col) {
@@ -432,53 +454,30 @@ int SqliteFile::check_layout() {
 }
 
 int SqliteFile::check_schema(bool for_build) {
-    // The columns of one table as "name type pk" lines.
-    auto columns = [&](const char* table, std::string& out) {
-        sqlite3_stmt* s = nullptr;
-        int rc = prepare(std::string("SELECT name, upper(type), pk FROM pragma_table_info(") + quoted(table) +
-                             ") ORDER BY cid", &s);
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                out += column_text(s, 0) + " " + column_text(s, 1) + " " + column_text(s, 2) + "\n";
-        }
-        sqlite3_finalize(s);
-        return rc == SQLITE_DONE ? OK : code_of(rc, Part::Data, false);
+    // The whole stored schema in one read: name -> the statement that made it.
+    std::map<std::string, std::string> schema;
+    sqlite3_stmt* s = nullptr;
+    int rc = prepare("SELECT name, sql FROM sqlite_schema WHERE type IN ('table', 'index')", &s);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) schema[column_text(s, 0)] = column_text(s, 1);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return code_of(rc, Part::Data, false);
+    auto made_by = [&](const std::string& name, const std::string& sql) {
+        auto found = schema.find(name);
+        return found != schema.end() && found->second == sql;
     };
 
-    std::string have;
-    if (int c = columns("layout", have)) return c;
-    if (have.empty()) return INVALID_RECORD_DECLARATION;
+    if (!made_by("layout", LAYOUT_TABLE_SQL)) return INVALID_RECORD_DECLARATION;
     if (int c = check_layout()) return c;
-
-    std::string want = "position INTEGER 1\n";
-    for (const FieldDef& f : def_.fields)
-        want += std::string(f.name) + (f.kind == FieldKind::Text ? " TEXT 0\n" : " INTEGER 0\n");
-    for (const KeyDef& k : def_.keys) want += key_column(k) + " BLOB 0\n";
-    want += "position_copy INTEGER 0\n";
-    have.clear();
-    if (int c = columns("records", have)) return c;
-    if (have != want) return INVALID_RECORD_DECLARATION;
-
+    if (!made_by("records", records_table_sql(def_))) return INVALID_RECORD_DECLARATION;
     if (def_.notes) {
-        have.clear();
-        if (int c = columns("notes", have)) return c == INVALID_RECORD_DECLARATION ? INVALID_MEMO_FILE : c;
-        if (have.empty()) return MEMO_FILE_NOT_FOUND;
-        if (have != "position INTEGER 1\nNOTES TEXT 0\n") return INVALID_MEMO_FILE;
+        if (schema.find("notes") == schema.end()) return MEMO_FILE_NOT_FOUND;
+        if (!made_by("notes", NOTES_TABLE_SQL)) return INVALID_MEMO_FILE;
     }
-
     if (for_build) return OK;
     for (const KeyDef& k : def_.keys) {
-        std::string index(k.name), cols;
-        sqlite3_stmt* s = nullptr;
-        int rc = prepare("SELECT i.name FROM pragma_index_list('records') AS l, pragma_index_info(l.name) AS i "
-                         "WHERE l.name = ?1 AND l.partial = 0 AND l.origin = 'c' ORDER BY i.seqno", &s);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_text(s, 1, index.c_str(), -1, SQLITE_TRANSIENT);
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) cols += column_text(s, 0) + ",";
-        }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) return code_of(rc, Part::Key, false);
-        if (cols != key_column(k) + ",position_copy,") return KEY_FILE_MUST_BE_REBUILT;
+        if (!made_by(std::string(k.name), index_sql(k))) return KEY_FILE_MUST_BE_REBUILT;
     }
     return OK;
 }
@@ -502,15 +501,18 @@ int SqliteFile::probe_ends(bool for_build) {
             if (int c = probe(std::string("SELECT * FROM notes ORDER BY position") + dir + " LIMIT 1", Part::Notes))
                 return c;
         }
-        if (for_build) continue;
+    }
+    if (for_build) return OK;
+    // The first and last entry of every key, read in one statement.
+    std::string sql = "SELECT 1";
+    for (const char* dir : {"", " DESC"}) {
         for (const KeyDef& k : def_.keys) {
             std::string kc = key_column(k);
-            std::string sql = "SELECT " + kc + ", position_copy FROM records INDEXED BY " + std::string(k.name) +
-                              " ORDER BY " + kc + dir + ", position_copy" + dir + " LIMIT 1";
-            if (int c = probe(sql, Part::Key)) return c;
+            sql += ", (SELECT " + kc + " FROM records INDEXED BY " + std::string(k.name) +
+                   " ORDER BY " + kc + dir + ", position_copy" + dir + " LIMIT 1)";
         }
     }
-    return OK;
+    return probe(sql, Part::Key);
 }
 
 // ---- creating and rebuilding ----
@@ -571,10 +573,8 @@ int SqliteFile::write_new_file(const std::string& path) {
 
     std::string sql = "PRAGMA locking_mode = EXCLUSIVE; PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
                       "; PRAGMA user_version = " + std::to_string(LAYOUT_VERSION) +
-                      "; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; BEGIN IMMEDIATE;"
-                      "CREATE TABLE layout (item INTEGER PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL, "
-                      "type TEXT NOT NULL, width INTEGER NOT NULL, places INTEGER NOT NULL, "
-                      "components TEXT NOT NULL, duplicates INTEGER NOT NULL, upper_case INTEGER NOT NULL);";
+                      "; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; BEGIN IMMEDIATE;" +
+                      std::string(LAYOUT_TABLE_SQL) + ";";
     int item = 1;
     for (const LayoutRow& r : layout_rows(def_)) {
         sql += "INSERT INTO layout VALUES (" + std::to_string(item++) + ", " + quoted(r.kind) + ", " +
@@ -582,14 +582,9 @@ int SqliteFile::write_new_file(const std::string& path) {
                std::to_string(r.places) + ", " + quoted(r.components) + ", " + std::to_string(r.duplicates) + ", " +
                std::to_string(r.upper) + ");";
     }
-    sql += "CREATE TABLE records (position INTEGER PRIMARY KEY";
-    for (const FieldDef& f : def_.fields)
-        sql += ", " + std::string(f.name) + (f.kind == FieldKind::Text ? " TEXT NOT NULL" : " INTEGER NOT NULL");
-    for (const KeyDef& k : def_.keys) sql += ", " + key_column(k) + " BLOB NOT NULL";
-    sql += ", position_copy INTEGER NOT NULL);";
-    for (const KeyDef& k : def_.keys)
-        sql += "CREATE INDEX " + std::string(k.name) + " ON records (" + key_column(k) + ", position_copy);";
-    if (def_.notes) sql += "CREATE TABLE notes (position INTEGER PRIMARY KEY, NOTES TEXT NOT NULL);";
+    sql += records_table_sql(def_) + ";";
+    for (const KeyDef& k : def_.keys) sql += index_sql(k) + ";";
+    if (def_.notes) sql += std::string(NOTES_TABLE_SQL) + ";";
     sql += "COMMIT;";
 
     sqlite3* saved = db_;
@@ -643,8 +638,7 @@ int SqliteFile::rebuild_in_place() {
     std::string sql;
     for (const KeyDef& k : def_.keys) sql += "DROP INDEX IF EXISTS " + std::string(k.name) + ";";
     sql += "UPDATE records SET " + sets + "position_copy = position WHERE " + differs + "position_copy IS NOT position;";
-    for (const KeyDef& k : def_.keys)
-        sql += "CREATE INDEX " + std::string(k.name) + " ON records (" + key_column(k) + ", position_copy);";
+    for (const KeyDef& k : def_.keys) sql += index_sql(k) + ";";
     if (int c = exec(sql.c_str(), Part::Key, true)) return fail(c);
     for (const KeyDef& k : def_.keys) {
         if (k.duplicates) continue;
