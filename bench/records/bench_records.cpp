@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bulk_load.h"
 #include "records/key_value.h"
 #include "records/layout.h"
 #include "records/record_file.h"
@@ -63,71 +64,13 @@ void fill_record(int i, bool shared) {
 // Makes (or finds) the cached roster and copies it to the work folder.
 void prepare(Dataset& d) {
     fs::create_directories(cache_dir);
-    fs::path cached = cache_dir / ("roster-" + d.name + ".DAT");
     d.work = cache_dir / ("work-" + d.name);
     fs::remove_all(d.work);
     fs::create_directories(d.work);
     fs::current_path(d.work);
-    if (!fs::exists(cached)) {
-        std::fprintf(stderr, "making %s records%s (kept in %s)\n", d.name.c_str(), d.shared ? " sharing a key" : "",
-                     cached.c_str());
-        ROSTER().create();
-        close_all();
-        // Bulk load with plain SQLite, keys left empty; build keys makes them.
-        sqlite3* db = nullptr;
-        sqlite3_open("ROSTER.DAT", &db);
-        sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr);
-        const FileDef& def = file_def(File::ROSTER);
-        std::string cols = "position", params = "?1";
-        int n = 2;
-        for (const FieldDef& f : def.fields) {
-            cols += ", " + std::string(f.name);
-            params += ", ?" + std::to_string(n++);
-        }
-        for (const KeyDef& k : def.keys) {
-            cols += ", key_" + std::string(k.name);
-            params += ", x''";
-        }
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_stmt* notes = nullptr;
-        sqlite3_prepare_v2(db, ("INSERT INTO records (" + cols + ", position_copy) VALUES (" + params + ", ?1)").c_str(),
-                           -1, &ins, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO notes VALUES (?1, ?2)", -1, &notes, nullptr);
-        for (int i = 1; i <= d.records; ++i) {
-            fill_record(i, d.shared);
-            sqlite3_bind_int(ins, 1, i);
-            int p = 2;
-            for (const FieldDef& f : def.fields) {
-                if (f.kind == FieldKind::Decimal) sqlite3_bind_int64(ins, p++, *f.units(&ROS));
-                else {
-                    std::string t(f.text(&ROS), static_cast<std::size_t>(f.width));
-                    t.erase(t.find_last_not_of(' ') + 1);
-                    sqlite3_bind_text(ins, p++, t.c_str(), -1, SQLITE_TRANSIENT);
-                }
-            }
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-            if (!ROS.NOTES.blank()) {
-                sqlite3_bind_int(notes, 1, i);
-                std::string t = ROS.NOTES.clip();
-                sqlite3_bind_text(notes, 2, t.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(notes);
-                sqlite3_reset(notes);
-            }
-        }
-        sqlite3_finalize(ins);
-        sqlite3_finalize(notes);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ROSTER().build_keys();
-        if (error_code() != 0) std::fprintf(stderr, "build keys: %s\n", error_text().c_str());
-        close_all();
-        fs::copy_file("ROSTER.DAT", cached, fs::copy_options::overwrite_existing);
-    } else {
-        fs::copy_file(cached, "ROSTER.DAT", fs::copy_options::overwrite_existing);
-    }
-    // The copy reaches the disk now, not while the writes are measured.
-    ::sync();
+    if (!bench::make_cached(File::ROSTER, d.records, [&](int i) { fill_record(i, d.shared); }, cache_dir,
+                            "roster-" + d.name + ".DAT"))
+        std::fprintf(stderr, "could not make the roster of %s records\n", d.name.c_str());
 }
 
 // ---- raw SQLite over the same file, the statements the service runs ----

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bulk_load.h"
 #include "harness/harness.h"
 #include "records/layout.h"
 #include "records/record_file.h"
@@ -57,38 +58,7 @@ void make_file(int n, const fs::path& target) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
-        records::RRCAT().create();
-        records::close_all();
-        sqlite3* db = nullptr;
-        sqlite3_open("RRCAT.DAT", &db);
-        sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr);
-        const records::FileDef& def = records::file_def(records::File::RRCAT);
-        std::string cols = "position", params = "?1";
-        int p = 2;
-        for (const records::FieldDef& f : def.fields) {
-            cols += ", " + std::string(f.name);
-            params += ", ?" + std::to_string(p++);
-        }
-        for (const records::KeyDef& k : def.keys) {
-            cols += ", key_" + std::string(k.name);
-            params += ", x''";
-        }
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(db, ("INSERT INTO records (" + cols + ", position_copy) VALUES (" + params + ", ?1)").c_str(),
-                           -1, &ins, nullptr);
-        for (int i = 1; i <= n; ++i) {
-            std::string value = category_of(i);
-            sqlite3_bind_int(ins, 1, i);
-            sqlite3_bind_text(ins, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        records::RRCAT().build_keys();
-        int code = records::error_code();
-        records::close_all();
+        const int code = bench::bulk_load(records::File::RRCAT, n, [](int i) { records::CAT.CATEGORY = category_of(i); }) ? 0 : 1;
         if (code == 0) fs::rename("RRCAT.DAT", target);
         fs::current_path(cache_dir);
         fs::remove_all(dir);
