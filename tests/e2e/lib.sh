@@ -20,6 +20,12 @@
 #                                   or "signal N"
 #   e2e_dump                        the pane's text on standard error, for failures
 #   e2e_kill                        end the tmux server and remove its folder (also on exit)
+#   e2e_program_folder              make an empty folder for the program's record files:
+#                                   E2E_FOLDER (removed on exit)
+#   e2e_start_program BINARY        start BINARY in E2E_FOLDER under a shell that stays
+#                                   after it and prints "ended with STATUS", so that the
+#                                   terminal the program leaves behind can be read
+#   e2e_fail MESSAGE                report the failure with the screen and end the test
 #
 # The pane stays after the program ends (remain-on-exit), so that the screen it
 # leaves behind can still be read; that the terminal was put back shows in
@@ -49,7 +55,7 @@ set -g default-terminal tmux-256color
 set -g extended-keys on
 set -g escape-time 0
 CONF
-    trap e2e_kill EXIT
+    trap e2e_cleanup EXIT
     local term=tmux-256color
     infocmp "$term" > /dev/null 2>&1 || term=screen-256color
     e2e_tmux -f "$E2E_TMP/tmux.conf" new-session -d -s e2e -x 80 -y 25 -c "$folder" \
@@ -208,4 +214,27 @@ e2e_kill() {
     fi
     [[ -n "$E2E_TMP" && -d "$E2E_TMP" ]] && rm -rf "$E2E_TMP"
     E2E_TMP="" E2E_SOCK=""
+}
+
+E2E_FOLDER=""
+
+e2e_cleanup() {
+    e2e_kill
+    [[ -n "$E2E_FOLDER" && -d "$E2E_FOLDER" ]] && rm -rf "$E2E_FOLDER"
+    E2E_FOLDER=""
+}
+
+e2e_program_folder() {
+    E2E_FOLDER="$(mktemp -d /tmp/carledger-e2e-folder-XXXXXX)"
+    trap e2e_cleanup EXIT
+}
+
+e2e_start_program() {
+    e2e_start bash "$E2E_FOLDER" -c '"$0"; echo "ended with $?"; exec sleep 600' "$1"
+}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    e2e_dump
+    exit 1
 }

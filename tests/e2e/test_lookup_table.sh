@@ -4,12 +4,10 @@
 set -euo pipefail
 binary="$(realpath "$1")"
 source "$(dirname "$0")/lib.sh"
-fail() { echo "FAIL: $*" >&2; e2e_dump; exit 1; }
-
-folder="$(mktemp -d /tmp/carledger-e2e-folder-XXXXXX)"
-cleanup() { e2e_kill; rm -rf "$folder"; }
-trap cleanup EXIT
-start() { e2e_start bash "$folder" -c '"$0"; echo "ended with $?"; exec sleep 600' "$binary"; }
+fail() { e2e_fail "$@"; }
+e2e_program_folder
+folder="$E2E_FOLDER"
+start() { e2e_start_program "$binary"; }
 
 start
 e2e_wait_for "CARLEDGER - Version 1.1" || fail "no main menu"

@@ -4,15 +4,11 @@
 set -euo pipefail
 binary="$(realpath "$1")"
 source "$(dirname "$0")/lib.sh"
-fail() { echo "FAIL: $*" >&2; e2e_dump; exit 1; }
+fail() { e2e_fail "$@"; }
+e2e_program_folder
+folder="$E2E_FOLDER"
 
-folder="$(mktemp -d /tmp/carledger-e2e-folder-XXXXXX)"
-cleanup() { e2e_kill; rm -rf "$folder"; }
-trap cleanup EXIT
-
-# The program runs under a shell that reports its end and stays, so that the
-# terminal it leaves behind can be read.
-start() { e2e_start bash "$folder" -c '"$0"; echo "ended with $?"; exec sleep 600' "$binary"; }
+start() { e2e_start_program "$binary"; }
 
 # First start in an empty folder: the four files and the main menu.
 start

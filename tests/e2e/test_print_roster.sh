@@ -4,11 +4,9 @@
 set -euo pipefail
 binary="$(realpath "$1")"
 source "$(dirname "$0")/lib.sh"
-fail() { echo "FAIL: $*" >&2; e2e_dump; exit 1; }
-
-folder="$(mktemp -d /tmp/carledger-e2e-folder-XXXXXX)"
-cleanup() { e2e_kill; rm -rf "$folder"; }
-trap cleanup EXIT
+fail() { e2e_fail "$@"; }
+e2e_program_folder
+folder="$E2E_FOLDER"
 
 # An lp of our own, first on PATH, that keeps each job it is given.
 mkdir -p "$folder/bin" "$folder/jobs"
@@ -20,7 +18,7 @@ LP
 chmod +x "$folder/bin/lp"
 export PATH="$folder/bin:$PATH"
 
-e2e_start bash "$folder" -c '"$0"; echo "ended with $?"; exec sleep 600' "$binary"
+e2e_start_program "$binary"
 e2e_wait_for "CARLEDGER - Version 1.1" || fail "no main menu"
 e2e_send Enter
 e2e_wait_for "STANDARD" || fail "no level menu"
