@@ -31,7 +31,10 @@ void run_help(const screen::Window& window, void (*on_f1)()) {
         if (on_f1 != nullptr) screen::alert(keys::F1);
         screen::accept();
         const int key = screen::key_code();
-        if (on_f1 != nullptr && key == keys::F1) {
+        // Only an F1 read at the pause: the first accept passes the leading
+        // placeholder with the key code the caller ended with, which is the
+        // F1 that opened this window.
+        if (on_f1 != nullptr && key == keys::F1 && screen::current_field() == 2) {
             screen::update_fields(screen::current_field(), screen::current_field());
             const std::int16_t request = REQUEST;
             on_f1();

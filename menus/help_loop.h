@@ -4,8 +4,9 @@
 // run_help() opens the window, hides the cursor, shows its fields and waits
 // at the pause. Esc, Enter, F10 and Ctrl+Esc close the window (Enter and F10
 // set REQUEST to 0 first); Up waits again; every other key beeps and waits
-// again. When on_f1 is given, F1 at the pause calls it, keeping REQUEST
-// around the call, and waits at the pause again.
+// again. When on_f1 is given, F1 pressed at the pause calls it, keeping
+// REQUEST around the call, and waits at the pause again; the F1 that opened
+// the window does not.
 #pragma once
 
 #include <vector>

@@ -394,4 +394,25 @@ TEST_F(FormHelp, F1OpensTheSecondPageAndEscThereComesBackToTheFirstPagesPause) {
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
 }
 
+// The form calls FORMHELP1 right after reading F1, so F1 is still the key
+// code when the first page opens: the first page waits at its pause, and only
+// an F1 pressed there opens the second.
+TEST_F(FormHelp, TheF1ThatOpenedTheFirstPageDoesNotOpenTheSecond) {
+    auto second_page_shown = [&] { return h.text(6, 3, 21) == "The ten fields below "; };
+    h.key(keys::F1);
+    screen::read_key();
+    ASSERT_EQ(screen::key_code(), keys::F1);
+    h.checkpoint([&] {
+        EXPECT_FALSE(second_page_shown());
+        expect_shown(h, {{2, 5, "The six fields on the top portion of the record form, (above the solid", BODY},
+                         {20, 8, "Press F-1 for additional help information. Press ESCAPE to clear", PAUSE}},
+                     {2, 1});
+    }).key(keys::F1);
+    h.checkpoint([&] { EXPECT_TRUE(second_page_shown()); }).key(keys::ESC);
+    h.checkpoint([&] { EXPECT_FALSE(second_page_shown()); }).key(keys::ESC);
+    FORMHELP1();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(h.beeps(), 0);
+}
+
 }  // namespace
