@@ -341,6 +341,25 @@ TEST_F(LookupFormTest, AFailedAddIsShownInTheStopWindowCutTo32Characters) {
     EXPECT_TRUE(names().empty());
 }
 
+TEST_F(LookupFormTest, AFailedChangeIsShownInTheStopWindowAndCountsAsDone) {
+    add_categories({"BOXCAR"});
+    records::CAT.CATEGORY = "BOXCAR";
+    prepare(records::RRCAT(), records::CAT_RRCATEGORY, 2);
+    records::testing::arm_disk_fault({.on = records::testing::FaultOn::Write, .count = 1000});
+    h.type("FLATCAR")
+        .key(keys::ENTER)
+        .checkpoint([&] {
+            // "Error: ACCESS DENIED Changing RRCAT" keeps its first 32 characters.
+            EXPECT_EQ(h.text(13, 18, 46), screen::centre("'Error: ACCESS DENIED Changing RR'", 46)) << h.dump();
+        })
+        .key(keys::ENTER);
+    CATFORM();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 0);
+    records::testing::disarm_disk_fault();
+    EXPECT_EQ(categories(), std::vector<std::string>{"BOXCAR"});
+}
+
 TEST_F(LookupFormTest, EscInTheStopWindowEndsTheProgram) {
     add_scales({"HO"});
     records::SCA.SCALE = "HO";

@@ -1,6 +1,8 @@
 // The lookup tables as the user sees them: opening, the page rows, the keys
 // that move through the file, adding and deleting from the table, pick mode
 // and help.
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,35 @@ TEST_F(LookupTest, AFileWithFewerRecordsThanRowsLeavesTheRowsBelowBlank) {
     EXPECT_TRUE(h.script_done());
 }
 
+TEST_F(LookupTest, DeletingTheLastRowOfAShortPageBlanksItsRowInTheRowsColour) {
+    add_categories({"FLATCAR", "BOXCAR", "CABOOSE"});
+    h.keys({keys::END, keys::DEL, keys::ENTER})
+        .checkpoint([&] {
+            // The highlight row 3 is blank now: the bar starts on the top row.
+            EXPECT_EQ(page(CAT_PAGE), "*BOXCAR CABOOSE");
+            EXPECT_EQ(h.text(6, 3, 32), std::string(32, ' '));
+            EXPECT_TRUE(h.all_attr(6, 3, 1, 32, ROWS));
+        })
+        .key(keys::ESC);
+    CATTABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(categories(), (std::vector<std::string>{"BOXCAR", "CABOOSE"}));
+}
+
+TEST_F(LookupTest, DeletingTheOnlyRecordOffersTheAddFormAndDecliningItClosesTheTable) {
+    add_scales({"HO"});
+    h.keys({keys::DEL, keys::ENTER})
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "");
+            EXPECT_NE(find("Record will be Added").first, 0) << h.dump();
+        })
+        .key(keys::ESC);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_TRUE(scales().empty());
+    EXPECT_TRUE(screen_is_blank(h));
+}
+
 // ---- Moving through a long file -------------------------------------------------
 
 // 10, 12, ... 68: thirty scales, almost four pages of eight.
@@ -228,6 +259,29 @@ TEST_F(LongScaleFile, DownOnTheLastRecordAndUpOnTheFirstChangeNothing) {
     EXPECT_TRUE(h.script_done());
 }
 
+// A read that reports an error has read nothing: no row is repeated or
+// made up from what the buffer held.
+TEST_F(LongScaleFile, AFailedReadEndsAMoveWithTheRowsReadSoFar) {
+    CountedScaleTable table;
+    h.key(keys::END)
+        .checkpoint([&] { table.file().fail_reads_after(1); })  // the bottom row's own record reads
+        .key(keys::DOWN)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "10 12 14 16 18 20 22 *24");
+            table.file().fail_reads_after(3);  // the bottom row's record, 26 and 28
+        })
+        .key(keys::PGDN)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "14 16 18 20 22 24 26 *28");
+            table.file().fail_reads_after(-1);
+        })
+        .key(keys::DOWN)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "16 18 20 22 24 26 28 *30"); })
+        .key(keys::ESC);
+    table.run();
+    EXPECT_TRUE(h.script_done());
+}
+
 TEST_F(LongScaleFile, PageKeysMoveByAPageAndKeepTheRowNumber) {
     h.keys({keys::DOWN, keys::DOWN, keys::PGDN})
         .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "26 28 *30 32 34 36 38 40"); })
@@ -281,6 +335,25 @@ TEST_F(LongScaleFile, LeavingTheAddFormWithoutAddingKeepsThePage) {
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(scales().size(), 30u);
+}
+
+TEST_F(LongScaleFile, CtrlEscInAFormComesBackToTheTableOnTheSamePage) {
+    auto back_on_the_page = [&] {
+        EXPECT_EQ(page(SCALE_PAGE), "10 *12 14 16 18 20 22 24");
+        EXPECT_EQ(find("Record will be").first, 0) << h.dump();
+    };
+    h.keys({keys::DOWN, keys::ENTER, '9', keys::CTRL_ESC})
+        .checkpoint(back_on_the_page)
+        .keys({keys::INS, '9', keys::CTRL_ESC})
+        .checkpoint(back_on_the_page)
+        .keys({keys::DEL, keys::CTRL_ESC})
+        .checkpoint(back_on_the_page)
+        .key(keys::ESC);
+    REQUEST = 0;
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, 0);
+    EXPECT_EQ(scales(), even_scales(10, 30));
 }
 
 TEST_F(LongScaleFile, DeletingRefillsFromTheFirstRowAndKeepsTheRowNumber) {
@@ -400,23 +473,101 @@ TEST_F(LongScaleFile, F10InPickModeOpensTheChangeFormInsteadOfPicking) {
     EXPECT_EQ(REQUEST, 4);
 }
 
-TEST_F(LongScaleFile, ARecordGoneFromUnderThePickBarIsNotPicked) {
-    records::SCA.SCALE = "30";
-    records::SCALES().get(records::SCA_MODSCALE);
+// Another way to the file takes the highlighted record 30 away while the
+// table shows it; the buffer is blank again, as the page display left it.
+struct GoneCase {
+    const char* name;
+    int request;
+    std::vector<int> to_30;  // the keys that put the bar on 30
+    int key;
+    const char* page;        // the page after the key
+    friend void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ARecordGoneFromUnderTheBar : public LongScaleFile, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(ARecordGoneFromUnderTheBar, OpensNoFormAndPicksNothing) {
+    const GoneCase& c = GetParam();
+    if (c.request == 4) {
+        records::SCA.SCALE = "30";
+        records::SCALES().get(records::SCA_MODSCALE);
+    }
+    for (int k : c.to_30) h.key(k);
     h.checkpoint([&] {
-         // Another way to the file takes the highlighted record away.
+         ASSERT_NE(page(SCALE_PAGE).find("*30"), std::string::npos);
          records::SCA.SCALE = "30";
          records::SCALES().get(records::SCA_MODSCALE);
          records::SCALES().remove();
          ASSERT_EQ(records::error_code(), 0);
+         records::SCALES().clear();
      })
-        .key(keys::ENTER)
-        .checkpoint([&] { EXPECT_EQ(REQUEST, 4); })
+        .key(c.key)
+        .checkpoint([&] {
+            EXPECT_EQ(find("Record will be").first, 0) << h.dump();
+            EXPECT_EQ(find("Press Enter to Delete").first, 0) << h.dump();
+            EXPECT_EQ(page(SCALE_PAGE), c.page);
+        })
         .key(keys::ESC);
-    REQUEST = 4;
+    REQUEST = static_cast<std::int16_t>(c.request);
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
-    EXPECT_EQ(REQUEST, 4);
+    EXPECT_EQ(REQUEST, c.request);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ARecordGoneFromUnderTheBar,
+    ::testing::Values(
+        // Enter and F10 position at the first record at or after the blank
+        // buffer: the first page, its top row highlighted.
+        GoneCase{"EnterInAPickList", 4, {}, keys::ENTER, "*10 12 14 16 18 20 22 24"},
+        GoneCase{"F10InAPickList", 4, {}, keys::F10, "*10 12 14 16 18 20 22 24"},
+        GoneCase{"EnterInBrowsing", 0, {keys::PGDN, keys::DOWN, keys::DOWN}, keys::ENTER,
+                 "*10 12 14 16 18 20 22 24"},
+        // Del does nothing: the page stays as it was.
+        GoneCase{"DelInBrowsing", 0, {keys::PGDN, keys::DOWN, keys::DOWN}, keys::DEL,
+                 "26 28 *30 32 34 36 38 40"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The read cache and the buffer on the way out --------------------------------------
+
+struct LeaveCase {
+    const char* name;
+    int request;
+    int key;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LeavingTheTable : public LongScaleFile, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingTheTable, DropsTheQuarterOfItsKeyItAskedToKeepCached) {
+    CountedScaleTable table;
+    h.checkpoint([&] {
+         ASSERT_EQ(table.file().hints.size(), 1u);
+         EXPECT_TRUE(table.file().hints[0].first == records::SCA_MODSCALE);
+         EXPECT_EQ(table.file().hints[0].second, 0.25);
+     })
+        .key(GetParam().key);
+    REQUEST = static_cast<std::int16_t>(GetParam().request);
+    table.run();
+    EXPECT_TRUE(h.script_done());
+    ASSERT_EQ(table.file().hints.size(), 2u);
+    EXPECT_TRUE(table.file().hints[1].first == records::SCA_MODSCALE);
+    EXPECT_EQ(table.file().hints[1].second, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheTable,
+                         ::testing::Values(LeaveCase{"Esc", 0, keys::ESC}, LeaveCase{"CtrlEsc", 0, keys::CTRL_ESC},
+                                           LeaveCase{"Pick", 4, keys::ENTER}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LongScaleFile, LeavingLeavesTheBufferAsThePageDisplayOrAScrollLeftIt) {
+    h.key(keys::ESC);
+    SCALETABLE();
+    EXPECT_EQ(records::SCA.SCALE.str(), "    ");  // every page display clears it
+    h.keys({keys::END, keys::DOWN, keys::ESC});
+    SCALETABLE();
+    EXPECT_EQ(records::SCA.SCALE.clip(), "26");  // the record the one-row scroll read
+    EXPECT_TRUE(h.script_done());
 }
 
 // ---- Help ----------------------------------------------------------------------------
