@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
 #include "harness/harness.h"
+#include "records/error_state.h"
 #include "records/record_file.h"
 #include "screen/screen.h"
 
@@ -212,5 +214,73 @@ TEST_F(StartupTest, AFileHeldByAnotherCopyIsRefusedWithAccessDenied) {
     close(ready[0]);
     close(ready[1]);
 }
+
+// A record file whose open reports a code and whose create and build fail
+// with ACCESS DENIED; it counts the attempts.
+class RefusingFile : public records::RecordFile {
+public:
+    explicit RefusingFile(int open_code) : open_code_(open_code) {}
+    int opens = 0, creates = 0, builds = 0;
+
+    void open() override { ++opens; records::set_error(open_code_); }
+    void create() override { ++creates; records::set_error(records::ACCESS_DENIED); }
+    void build_keys() override { ++builds; records::set_error(records::ACCESS_DENIED); }
+    void close() override {}
+    std::string name() const override { return "SCALES.DAT"; }
+    void set(records::Key) override {}
+    void set_by_value(records::Key) override {}
+    void set_by_value(records::Key, std::int64_t) override {}
+    void next() override {}
+    void previous() override {}
+    void skip(std::int64_t) override {}
+    bool eof() const override { return true; }
+    bool bof() const override { return true; }
+    void get(records::Key) override {}
+    void get(std::int64_t) override {}
+    std::int64_t position() const override { return 0; }
+    void add() override {}
+    void put() override {}
+    void remove() override {}
+    void clear(records::ClearTo) override {}
+    void read_cache(records::Key, double) override {}
+
+private:
+    int open_code_;
+};
+
+struct RefusalCase {
+    const char* name;
+    int open_code;
+    const char* message;  // as the stop window shows it, quotes included
+    int creates, builds;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class StartupRefusal : public StartupTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StartupRefusal, StopsWithTheMessageAgainOnEnterAndNeverTriesTheFileAgain) {
+    const RefusalCase& c = GetParam();
+    RefusingFile file(c.open_code);
+    auto refused = [&] {
+        EXPECT_EQ(h.text(13, 18, 46), screen::centre(c.message, 46));
+        EXPECT_EQ(h.attr(13, 18), 0x4F);
+    };
+    h.checkpoint(refused).key(ENTER).checkpoint(refused).key(ENTER).checkpoint(refused).key(ESC);
+    EXPECT_THROW(G_OPENFILES2(file), screen::EndProgram);
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(file.opens, 1);
+    EXPECT_EQ(file.creates, c.creates);
+    EXPECT_EQ(file.builds, c.builds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, StartupRefusal,
+    ::testing::Values(
+        RefusalCase{"CreateFails", records::FILE_NOT_FOUND, "'Cannot Create SCALES.DAT - Error: ACCESS DENI", 1, 0},
+        RefusalCase{"BuildFails", records::KEY_FILE_MUST_BE_REBUILT,
+                    "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
+        RefusalCase{"OtherOpenError", records::TOO_MANY_OPEN_FILES,
+                    "'Cannot Open SCALES.DAT - Error: TOO MANY OPEN", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
