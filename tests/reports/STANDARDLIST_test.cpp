@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "harness/harness.h"
 #include "printed_page.h"
@@ -144,6 +145,21 @@ TEST_F(StandardList, EscTypedWhileARosterPrintsLeavesTheMenuOpen) {
     EXPECT_EQ(h.printer.jobs.size(), 1u);
 }
 
+TEST_F(StandardList, CtrlEscTypedWhileARosterPrintsStopsItAndTheMenuWaits) {
+    for (int i = 0; i < 30; ++i) add({"BOX CAR", "ATLAS", "40FT", "HO", "UP", i});
+    bool menu_came_back = false;
+    h.keys({keys::ENTER, keys::CTRL_ESC}).checkpoint([&] {
+        menu_came_back = true;
+        expect_menu_window(h, 1);
+    });
+    h.key(keys::ESC);
+    STANDARDLIST();
+    EXPECT_TRUE(menu_came_back);
+    EXPECT_TRUE(h.script_done());
+    ASSERT_EQ(h.printer.jobs.size(), 1u);
+    EXPECT_EQ(lines(h.printer.jobs[0]).size(), 66u);  // stopped on its first page
+}
+
 TEST_F(StandardList, F10ChoosesTheHighlightedItem) {
     h.keys({keys::DOWN, keys::F10}).checkpoint([] {}).key(keys::ESC);
     STANDARDLIST();
@@ -168,6 +184,31 @@ TEST_F(StandardList, TheMenuStaysOnTheScreenUnchangedWhileARosterPrints) {
     STANDARDLIST();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(watching.jobs.size(), 2u);
+}
+
+TEST_F(StandardList, TheShadowKeepsTheCharactersBeneathAndItsCornersAreSeeThrough) {
+    for (int row = 1; row <= 25; ++row) screen::show(row, 1, std::string(80, static_cast<char>('A' + row)));
+    const platform::Cells before = screen::cells();
+    auto same_as_before = [&](int row, int col) {
+        return h.ch(row, col) == before[static_cast<std::size_t>((row - 1) * 80 + col - 1)].ch;
+    };
+    h.checkpoint([&] {
+        for (int row = 8; row <= 19; ++row) {  // the last column from the second row
+            EXPECT_TRUE(same_as_before(row, 37)) << "row " << row;
+            EXPECT_EQ(h.attr(row, 37), DARK_GREY_ON_BLACK) << "row " << row;
+        }
+        for (int col = 11; col <= 37; ++col) {  // the last row from the third column
+            EXPECT_TRUE(same_as_before(19, col)) << "column " << col;
+            EXPECT_EQ(h.attr(19, col), DARK_GREY_ON_BLACK) << "column " << col;
+        }
+        for (auto [row, col] : {std::pair{7, 37}, std::pair{19, 9}, std::pair{19, 10}}) {
+            EXPECT_TRUE(same_as_before(row, col)) << row << "," << col;
+            EXPECT_EQ(h.attr(row, col), 0x07) << row << "," << col;
+        }
+    }).key(keys::ESC);
+    STANDARDLIST();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_TRUE(screen::cells() == before);
 }
 
 TEST_F(StandardList, LeavingRestoresWhatTheWindowCovered) {
