@@ -224,4 +224,20 @@ TEST_F(MainMenu, TheHighlightReturnsToTheItemJustChosen) {
     EXPECT_EQ(h.beeps(), 0);
 }
 
+// The level selection opened again from the main menu starts on its first
+// item, whatever was chosen in it the time before.
+TEST_F(MainMenu, TheLevelSelectionStartsOnItsFirstItemEachTimeItOpens) {
+    const std::vector<ItemAt> level_items = {{14, 18, " STANDARD "}, {16, 19, " DELUXE "}};
+    auto level_highlight = [&] { return highlighted(h, level_items, 0x31, 0x13); };
+    h.key(keys::ENTER);
+    h.checkpoint([&] { EXPECT_EQ(level_highlight(), " STANDARD "); }).keys({keys::DOWN, keys::ENTER});
+    h.checkpoint([&] { EXPECT_EQ(h.text(6, 20, 12), "DELUXE LEVEL"); }).key(keys::ESC);
+    h.checkpoint([&] { EXPECT_EQ(level_highlight(), " DELUXE "); }).key(keys::ESC);
+    h.checkpoint([&] { EXPECT_FALSE(level_menu_shown(h)); }).key(keys::ENTER);
+    h.checkpoint([&] { EXPECT_EQ(level_highlight(), " STANDARD "); }).key(keys::ESC);
+    h.key(keys::ESC);
+    MAIN();
+    EXPECT_TRUE(h.script_done());
+}
+
 }  // namespace
