@@ -2,7 +2,9 @@
 // that move through the file, adding and deleting from the table, pick mode
 // and help.
 #include <algorithm>
+#include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,74 @@ TEST_F(LongScaleFile, PageKeysMoveByAPageAndKeepTheRowNumber) {
     EXPECT_TRUE(h.script_done());
 }
 
+// Random moves, adds, changes and deletes over a file full of equal values:
+// after every one the rows show consecutive records of the file in key order,
+// a full page whenever the file holds a page, the bar on a filled row, and
+// an added or changed record highlighted.
+TEST_F(LookupTest, RandomKeysKeepThePageASliceOfTheFileInKeyOrder) {
+    add_scales({"C", "A", "E", "B", "C", "D", "A", "E", "C", "B", "D", "A"});
+    std::mt19937 random(20240611);
+    const std::vector<std::string> letters{"A", "B", "C", "D", "E", "F"};
+    const std::vector<int> moves{keys::DOWN, keys::UP,       keys::PGDN, keys::PGUP,
+                                 keys::HOME, keys::CTRL_PGDN, keys::CTRL_PGUP, keys::END};
+    int steps = 0;
+    std::string expect_lit;  // the text of the row that must be highlighted, if any
+    std::string last;        // what was done, for the failure message
+    std::function<void()> check_and_go_on = [&] {
+        const records::Text<4> buffer = records::SCA.SCALE;
+        const std::vector<std::string> file = scales();
+        records::SCA.SCALE = buffer;
+        std::vector<std::string> rows;
+        for (int i = 0; i < SCALE_PAGE.rows; ++i) rows.push_back(records::Text<4>(h.text(5 + i, 7, 4)).clip());
+        const std::size_t filled = std::min<std::size_t>(file.size(), 8);
+        bool slice = false;
+        for (std::size_t from = 0; from + filled <= file.size() && !slice; ++from)
+            slice = std::equal(rows.begin(), rows.begin() + static_cast<long>(filled), file.begin() + static_cast<long>(from));
+        for (std::size_t i = filled; i < rows.size(); ++i) slice = slice && rows[i].empty();
+        const int bar = bar_row(SCALE_PAGE);
+        EXPECT_TRUE(slice) << last << ": " << page(SCALE_PAGE);
+        EXPECT_TRUE(bar >= 1 && bar <= static_cast<int>(filled)) << last << ": " << page(SCALE_PAGE);
+        if (!expect_lit.empty() && bar >= 1) {
+            EXPECT_EQ(rows[static_cast<std::size_t>(bar - 1)], expect_lit) << last;
+        }
+        expect_lit.clear();
+        if (++steps == 300 || ::testing::Test::HasFailure()) {
+            h.key(keys::ESC);
+            return;
+        }
+        const std::string value = letters[random() % letters.size()];
+        switch (random() % 6) {
+        case 0:
+            last = "add " + value;
+            h.key(keys::INS).type(value).key(keys::ENTER);
+            expect_lit = value;
+            break;
+        case 1:
+            last = "change to " + value;
+            h.key(keys::ENTER).type(value).key(keys::ENTER);
+            expect_lit = value;
+            break;
+        case 2:
+            if (file.size() > 2) {
+                last = "delete";
+                h.keys({keys::DEL, keys::ENTER});
+                break;
+            }
+            [[fallthrough]];
+        default: {
+            const int move = moves[random() % moves.size()];
+            last = "key " + std::to_string(move);
+            h.key(move);
+        }
+        }
+        h.checkpoint(check_and_go_on);
+    };
+    h.checkpoint(check_and_go_on);
+    SCALETABLE();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(steps, 300);
+}
+
 // ---- Adding and deleting from the table ----------------------------------------
 
 struct AddCase {
@@ -359,8 +429,9 @@ TEST_F(LongScaleFile, CtrlEscInAFormComesBackToTheTableOnTheSamePage) {
 TEST_F(LongScaleFile, DeletingRefillsFromTheFirstRowAndKeepsTheRowNumber) {
     h.keys({keys::DOWN, keys::DOWN, keys::DEL, keys::ENTER})
         .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "10 12 *16 18 20 22 24 26"); })
-        // The last record of the file: the page stays full and the bar on row 8.
-        .keys({keys::CTRL_PGDN, keys::DEL, keys::ENTER})
+        // The last record of the file, confirmed with F10: the page stays
+        // full and the bar on row 8.
+        .keys({keys::CTRL_PGDN, keys::DEL, keys::F10})
         .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "52 54 56 58 60 62 64 *66"); })
         .key(keys::ESC);
     SCALETABLE();
