@@ -167,6 +167,38 @@ TEST_F(Writing, NotesAreReadWithTheRecordByEveryRead) {
     }
 }
 
+TEST_F(Writing, GetByAPositionWithoutARecordReadsNothing) {
+    add(10, "Red", "ten");
+    add(20, "Blue", "twenty");
+    add(30, "Green", "thirty");
+    ROSTER().get(2);
+    ROSTER().remove();
+    struct Case {
+        const char* what;
+        std::int64_t position;
+    };
+    const Case cases[] = {
+        {"position 0", 0},
+        {"past the last record", 4},
+        {"a deleted record", 2},
+        {"a negative position", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ROSTER().get(3);
+        ASSERT_EQ(ROSTER().position(), 3);
+        ROS.MODPAINT = "in the buffer";
+        ROS.NOTES = "notes in the buffer";
+        ROSTER().get(c.position);
+        EXPECT_EQ(error_code(), 35);
+        EXPECT_EQ(error_text(), "RECORD NOT FOUND");
+        EXPECT_EQ(ROSTER().position(), 0);
+        EXPECT_EQ(ROS.MODPAINT.clip(), "in the buffer");
+        EXPECT_EQ(ROS.NOTES.clip(), "notes in the buffer");
+        EXPECT_EQ(ROS.RECORDNUMBER.units, 30);
+    }
+}
+
 TEST_F(Writing, FieldsAreColumnsAndDecimalsAreCents) {
     add(10, "Red", "ten");
     add(20, "Blue");
