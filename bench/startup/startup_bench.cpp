@@ -60,8 +60,9 @@ fs::path folder_of(int n) {
 
 void StartupToMainMenu(benchmark::State& state) {
     fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    harness::Harness h;
     for (auto _ : state) {
-        harness::Harness h;  // no keys: the main menu's first wait ends the run
+        // No keys: the main menu's first wait for one ends the run.
         bool menu_shown = false;
         h.checkpoint([&] { menu_shown = h.text(3, 30, 9) == "CARLEDGER"; });
         try {
