@@ -44,9 +44,7 @@ void run_help(const screen::Window& window, void (*on_f1)()) {
         }
         if (key == keys::CTRL_ESC) return;
         if (key == keys::F10) {
-            screen::update_fields();
-            screen::select_field(screen::current_field());
-            screen::complete_screen();
+            screen::complete_from_current_field();
             continue;
         }
         switch (screen::current_field()) {

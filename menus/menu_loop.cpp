@@ -21,9 +21,7 @@ void run_menu(const screen::Window& window, records::Text<32>& choice, std::span
         const int key = screen::key_code();
         if (key == keys::CTRL_ESC) return;
         if (key == keys::F10) {
-            screen::update_fields();
-            screen::select_field(screen::current_field());
-            screen::complete_screen();
+            screen::complete_from_current_field();
             continue;
         }
         switch (screen::current_field()) {

@@ -70,19 +70,22 @@ std::optional<std::uint8_t> from_unicode(char32_t u) {
     return std::nullopt;
 }
 
-std::string to_utf8(std::uint8_t c) {
-    char32_t u = table[c];
-    std::string s;
+void append_utf8(std::string& out, char32_t u) {
     if (u < 0x80) {
-        s += static_cast<char>(u);
+        out += static_cast<char>(u);
     } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
     } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
     }
+}
+
+std::string to_utf8(std::uint8_t c) {
+    std::string s;
+    append_utf8(s, table[c]);
     return s;
 }
 

@@ -24,4 +24,7 @@ std::optional<std::uint8_t> from_unicode(char32_t u);
 // Code c as UTF-8 (one to three bytes).
 std::string to_utf8(std::uint8_t c);
 
+// Appends a character of the Basic Multilingual Plane as UTF-8.
+void append_utf8(std::string& out, char32_t u);
+
 }  // namespace platform::cp437

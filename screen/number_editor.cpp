@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/editors.h"
+#include "screen/field_mode.h"
 #include "screen/keys.h"
 
 namespace screen {
@@ -42,8 +43,7 @@ NumberEditor::NumberEditor(std::int64_t units, int places, NumberShape shape, Fi
       mode_(mode),
       saved_mode_(mode),
       entry_adding_(attrs.insert || (!attrs.overwrite && mode == TypingMode::Insert)) {
-    if (attrs_.insert) mode_ = TypingMode::Insert;
-    else if (attrs_.overwrite) mode_ = TypingMode::Overwrite;
+    field_mode::enter(attrs_, mode_);
     restore_entry();
 }
 
@@ -52,8 +52,7 @@ platform::CursorShape NumberEditor::cursor_shape() const {
 }
 
 void NumberEditor::finish() {
-    if (attrs_.insert || attrs_.overwrite) mode_ = saved_mode_;
-    else mode_ = adding_ ? TypingMode::Insert : TypingMode::Overwrite;
+    if (!field_mode::leave(attrs_, mode_, saved_mode_)) mode_ = adding_ ? TypingMode::Insert : TypingMode::Overwrite;
 }
 
 std::int64_t NumberEditor::value() const {

@@ -22,9 +22,7 @@
 //           screen::accept();
 //           if (screen::key_code() == keys::CTRL_ESC) return;
 //           if (screen::key_code() == keys::F10) {
-//               screen::update_fields();
-//               screen::select_field(screen::current_field());
-//               screen::complete_screen();
+//               screen::complete_from_current_field();
 //               continue;
 //           }
 //           switch (screen::current_field()) {
@@ -141,6 +139,9 @@ int next_field();     // where the next accept starts
 // From the selected field on, every field completes by itself, one per
 // accept, until a blank required field or the last field; key code 0.
 void complete_screen();
+// What every window does with F10: stores what every field shows, selects
+// the field the last accept returned from and completes the screen from it.
+void complete_from_current_field();
 
 // Alerted keys end an accept at once and store nothing of the field being
 // edited. At most 16 ranges; a range beyond them is ignored.

@@ -169,6 +169,12 @@ void complete_screen() {
     if (!s.windows.empty()) s.windows.back()->complete = true;
 }
 
+void complete_from_current_field() {
+    update_fields();
+    select_field(current_field());
+    complete_screen();
+}
+
 void alert(int key) { alert(key, key); }
 
 void alert(int first, int last) {

@@ -2,6 +2,7 @@
 
 #include "screen/edit_text.h"
 #include "screen/editors.h"
+#include "screen/field_mode.h"
 #include "screen/keys.h"
 
 namespace screen {
@@ -23,17 +24,12 @@ TextBoxEditor::TextBoxEditor(std::string value, int rows, int cols, FieldAttrs a
       saved_mode_(mode) {
     if (attrs_.upper) edit_text::to_upper(text_);
     entry_ = text_;
-    if (attrs_.insert) mode_ = TypingMode::Insert;
-    else if (attrs_.overwrite) mode_ = TypingMode::Overwrite;
+    field_mode::enter(attrs_, mode_);
 }
 
-platform::CursorShape TextBoxEditor::cursor_shape() const {
-    return mode_ == TypingMode::Insert ? platform::CursorShape::HalfBlock : platform::CursorShape::Underline;
-}
+platform::CursorShape TextBoxEditor::cursor_shape() const { return field_mode::text_cursor(mode_); }
 
-void TextBoxEditor::finish() {
-    if (attrs_.insert || attrs_.overwrite) mode_ = saved_mode_;
-}
+void TextBoxEditor::finish() { field_mode::leave(attrs_, mode_, saved_mode_); }
 
 void TextBoxEditor::place() {
     if (cols_ == 0 || rows_ == 0) {

@@ -2,6 +2,7 @@
 
 #include "screen/edit_text.h"
 #include "screen/editors.h"
+#include "screen/field_mode.h"
 #include "screen/keys.h"
 
 namespace screen {
@@ -22,17 +23,12 @@ TextEditor::TextEditor(std::string value, int width, FieldAttrs attrs, TypingMod
       saved_mode_(mode) {
     if (attrs_.upper) edit_text::to_upper(text_);
     entry_ = text_;
-    if (attrs_.insert) mode_ = TypingMode::Insert;
-    else if (attrs_.overwrite) mode_ = TypingMode::Overwrite;
+    field_mode::enter(attrs_, mode_);
 }
 
-platform::CursorShape TextEditor::cursor_shape() const {
-    return mode_ == TypingMode::Insert ? platform::CursorShape::HalfBlock : platform::CursorShape::Underline;
-}
+platform::CursorShape TextEditor::cursor_shape() const { return field_mode::text_cursor(mode_); }
 
-void TextEditor::finish() {
-    if (attrs_.insert || attrs_.overwrite) mode_ = saved_mode_;
-}
+void TextEditor::finish() { field_mode::leave(attrs_, mode_, saved_mode_); }
 
 Step TextEditor::key(int code) {
     const std::string before = text_;

@@ -108,9 +108,7 @@ void run_form(const FormDef& def, FormHooks& hooks) {
             if (field == def.confirm_field) {
                 screen::select_field(def.write_field);
             } else {
-                screen::update_fields();
-                screen::select_field(field);
-                screen::complete_screen();
+                screen::complete_from_current_field();
             }
             continue;
         }

@@ -238,9 +238,7 @@ void ScrollTable::run() {
         }
         if (key == keys::CTRL_ESC) break;
         if (key == keys::F10 && field != POINT_FIELD) {
-            screen::update_fields();
-            screen::select_field(field);
-            screen::complete_screen();
+            screen::complete_from_current_field();
             continue;
         }
         if (field == 1) {

@@ -1,6 +1,7 @@
 #include "vt_screen.h"
 
 #include "platform/colour_map.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,17 +29,7 @@ VtCell VtScreen::blank() const {
 std::string VtScreen::text(int row, int col, int length) const {
     std::string s;
     for (int c = col; c < col + length && c <= cols_; ++c) {
-        char32_t u = at(row, c).ch;
-        if (u < 0x80) {
-            s += static_cast<char>(u);
-        } else if (u < 0x800) {
-            s += static_cast<char>(0xC0 | (u >> 6));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (u >> 12));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        }
+        platform::cp437::append_utf8(s, at(row, c).ch);
     }
     return s;
 }
