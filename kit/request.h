@@ -1,0 +1,30 @@
+// The two globals through which tables, forms and pick lists talk.
+//
+// The caller of a form prepares the file's record buffer and sets REQUEST;
+// the form sets it to DONE when it has carried the request out. A table
+// remembers REQUEST when it is called and returns with it, except that a
+// pick (PICK) returns DONE with the chosen record in the lookup file's
+// buffer. REQUEST stays a plain 16-bit integer: a caller may hand a table
+// any value and gets it back unchanged.
+#pragma once
+
+#include <cstdint>
+
+#include "records/fields.h"
+
+namespace kit {
+
+// The request codes REQUEST carries.
+enum Request : std::int16_t {
+    DONE = 0,    // the request was carried out
+    ADD = 1,     // add: blank buffer, no current record
+    CHANGE = 2,  // change the current record
+    REMOVE = 3,  // delete the current record
+    PICK = 4,    // pick a value from a lookup table
+};
+
+}  // namespace kit
+
+extern std::int16_t REQUEST;
+// The message line of every record form.
+extern records::Text<30> FORM_MESSAGE;
