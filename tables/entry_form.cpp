@@ -30,11 +30,25 @@ void set_message_by_request() {
     }
 }
 
-// The write of the request; true when the form is done (written, or an
-// error the user went on from), false after a duplicate key.
+// Sends the next accept to field, ending an F10 completion that is running
+// through the form: it passes the window's last field, which ends the run,
+// so that the field waits for the user instead of completing again.
+void stay_at(const FormDef& def, int field, bool completing) {
+    if (completing) {
+        screen::select_field(def.confirm_field);
+        screen::accept();
+    }
+    screen::select_field(field);
+}
+
+// The write of the request; true when the form is done, false when it stays
+// open: after a duplicate key, and after any other error the user went on
+// from in the stop window (REQUEST unchanged, the typed record still in the
+// buffer and on the screen, the error on the message line).
 bool write(const FormDef& def) {
     records::RecordFile& file = def.file();
     const int request = REQUEST;
+    const bool completing = screen::key_code() == 0;
     if (request == 1)
         file.add();
     else if (request == 2)
@@ -42,27 +56,21 @@ bool write(const FormDef& def) {
     else
         file.remove();
     const int code = records::error_code();
-    if (code == 40) {
-        FORM_MESSAGE = records::error_text();
-        // An F10 completion that reached the write would run on through field
-        // 2 and write again for ever: let it pass the last field, which ends
-        // the run, so that field 2 waits for the user.
-        if (screen::key_code() == 0) {
-            screen::select_field(def.confirm_field);
-            screen::accept();
-        }
-        screen::select_field(2);
-        return false;
+    if (code == 0) {
+        REQUEST = 0;
+        return true;
     }
-    if (code != 0) {
-        std::string built = "Error: " + records::error_text() + " ";
+    const std::string text = records::error_text();
+    if (code != 40) {
+        std::string built = "Error: " + text + " ";
         built += action_of(request);
         built += def.file_label;
         records::Text<32> stop_text(built);
         screen::stop(stop_text.view());
     }
-    REQUEST = 0;
-    return true;
+    FORM_MESSAGE = text;
+    stay_at(def, request == 3 ? def.confirm_field : 2, completing);
+    return false;
 }
 
 }  // namespace
@@ -120,6 +128,9 @@ void run_form(const FormDef& def, FormHooks& hooks) {
         }
         if (field < def.write_field) {
             hooks.field_completed(field);
+            // A hook that sends the form back to this field or an earlier one
+            // (a lookup left without a pick) stops an F10 completion there.
+            if (key == 0 && screen::next_field() <= field) stay_at(def, screen::next_field(), true);
             continue;
         }
         if (field == def.write_field) {

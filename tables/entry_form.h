@@ -8,10 +8,14 @@
 //
 // - on entry REQUEST is 1 (add: blank buffer, no current record), 2 (change)
 //   or 3 (delete), the record of 2 and 3 read and current;
-// - on return REQUEST 0 means the request was carried out (or a write error
-//   other than a duplicate key was shown in the stop window and the user
-//   went on), and the file's current record is the record added or changed;
-//   any other value means nothing was written;
+// - on return REQUEST 0 means the request was carried out, and the file's
+//   current record is the record added or changed; any other value means
+//   nothing was written;
+// - a write that fails leaves the form open with the record as typed and
+//   REQUEST unchanged: a duplicate key puts its text on the message line and
+//   the cursor in field 2; any other error is shown in the stop window first
+//   (Esc there ends the program), then its text goes on the message line and
+//   the cursor to field 2 (to the delete confirmation for a delete);
 // - FORM_MESSAGE is the message line: centred, shown before every accept
 //   except while an F10 completion runs through the form, set by the request
 //   after every accept, and "CREATES DUPLICATE KEY" after a duplicate key;
@@ -48,7 +52,8 @@ public:
     // dealt with the key (help, printing) and the form goes back to the accept.
     virtual bool own_key(int /*key*/, int /*field*/) { return false; }
     // An editable field completed forward (also during an F10 completion):
-    // lookups check the value here and may select another field.
+    // lookups check the value here and may select another field. Selecting
+    // this field or an earlier one stops an F10 completion there.
     virtual void field_completed(int /*field*/) {}
 };
 

@@ -332,16 +332,26 @@ TEST_F(LookupFormTest, AFailedAddIsShownInTheStopWindowCutTo32Characters) {
             // 'Error: ACCESS DENIED Adding to R' centred in columns 18-63.
             EXPECT_EQ(h.text(13, 18, 46), screen::centre("'Error: ACCESS DENIED Adding to R'", 46)) << h.dump();
         })
-        .key(keys::ENTER);
+        .key(keys::ENTER)
+        // Going on from the stop window keeps the form open with what was
+        // typed, the error on the message line and the cursor in field 2;
+        // nothing was written.
+        .checkpoint([&] {
+            EXPECT_EQ(message(NAME_MESSAGE_COL), centred("ACCESS DENIED")) << h.dump();
+            EXPECT_EQ(h.text(5, 14, 13), "UNION PACIFIC");
+            EXPECT_EQ(h.text(7, 34, 2), "UP");
+            EXPECT_EQ(h.cursor().row, 5);
+            EXPECT_TRUE(names().empty());
+            records::testing::disarm_disk_fault();
+        })
+        .key(keys::F10);  // the disk works again: saving now writes the typed record
     NAMEFORM();
     EXPECT_TRUE(h.script_done());
-    // Going on from the stop window counts as done.
     EXPECT_EQ(REQUEST, 0);
-    records::testing::disarm_disk_fault();
-    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(names(), std::vector<std::string>{"UNION PACIFIC/UP"});
 }
 
-TEST_F(LookupFormTest, AFailedChangeIsShownInTheStopWindowAndCountsAsDone) {
+TEST_F(LookupFormTest, AFailedChangeIsShownInTheStopWindowAndLeavesTheRecordAsStored) {
     add_categories({"BOXCAR"});
     records::CAT.CATEGORY = "BOXCAR";
     prepare(records::RRCAT(), records::CAT_RRCATEGORY, 2);
@@ -352,10 +362,15 @@ TEST_F(LookupFormTest, AFailedChangeIsShownInTheStopWindowAndCountsAsDone) {
             // "Error: ACCESS DENIED Changing RRCAT" keeps its first 32 characters.
             EXPECT_EQ(h.text(13, 18, 46), screen::centre("'Error: ACCESS DENIED Changing RR'", 46)) << h.dump();
         })
-        .key(keys::ENTER);
+        .key(keys::ENTER)
+        .checkpoint([&] {
+            EXPECT_EQ(message(CAT_MESSAGE_COL), centred("ACCESS DENIED")) << h.dump();
+            EXPECT_EQ(h.text(6, 4, 7), "FLATCAR");
+        })
+        .key(keys::ESC);
     CATFORM();
     EXPECT_TRUE(h.script_done());
-    EXPECT_EQ(REQUEST, 0);
+    EXPECT_EQ(REQUEST, 2);
     records::testing::disarm_disk_fault();
     EXPECT_EQ(categories(), std::vector<std::string>{"BOXCAR"});
 }
