@@ -1,0 +1,112 @@
+#include "roster/record_forms.h"
+
+#include <cstdint>
+
+#include "kit/procedures.h"
+#include "kit/request.h"
+#include "records/record_file.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+
+namespace roster {
+
+namespace keys = screen::keys;
+using records::ROS;
+
+namespace {
+
+// Reads the form field's value in its lookup file; when it is not there,
+// the lookup table opens as a pick list. The failed read leaves the file
+// without a current record and the typed value in its buffer, and a pick
+// list opens at its buffer's value then: at the nearest entry.
+template <std::size_t N>
+void look_up(kit::Procedure table, records::RecordFile& file, records::Key key, records::Text<N>& lookup_value,
+             records::Text<N>& value, int field) {
+    lookup_value = value;
+    file.get(key);
+    if (records::error_code() == 0) return;
+    if (kit::pick(table, value, lookup_value))
+        screen::display_fields(field, field);
+    else
+        screen::select_field(field);
+}
+
+class RecordFormHooks : public tables::FormHooks {
+public:
+    explicit RecordFormHooks(const RecordFormDef& def) : def_(def) {}
+
+    void show_message_line() override { screen::assign(RECORD_NUMBER, ROS.RECORDNUMBER); }
+
+    void alert_keys() override {
+        screen::alert(keys::F1);
+        screen::alert(keys::F5);
+        if (def_.prototype_road_field != 0) screen::alert(keys::F2);
+    }
+
+    bool own_key(int key, int field) override {
+        if (key == keys::F1 || key == keys::F5) {
+            screen::update_fields(field, field);
+            const std::int16_t saved = REQUEST;
+            if (key == keys::F1) {
+                def_.help();
+            } else {
+                const records::RosRecord kept = ROS;
+                def_.print();
+                ROS = kept;
+            }
+            REQUEST = saved;
+            screen::select_field(field);
+            return true;
+        }
+        if (key == keys::F2 && field != def_.prototype_road_field) {
+            screen::beep();
+            screen::select_field(field);
+            return true;
+        }
+        return false;
+    }
+
+    void field_completed(int field) override {
+        using namespace records;
+        if (field == def_.category_field)
+            look_up(CATTABLE, RRCAT(), CAT_RRCATEGORY, CAT.CATEGORY, ROS.CATEGORY, field);
+        else if (field == def_.scale_field)
+            look_up(SCALETABLE, SCALES(), SCA_MODSCALE, SCA.SCALE, ROS.MODSCALE, field);
+        else if (field == def_.road_field)
+            look_up(NAMETABLE, ROADNAME(), ROA_ROADNAME_KEY, ROA.RPTMARK, ROS.MODROAD, field);
+        else if (field == def_.prototype_road_field)
+            prototype_road(field);
+    }
+
+private:
+    // The prototype marks are read in ROADNAME.DAT only when F2 asks for the
+    // table, which then opens at them (or at the nearest entry).
+    static void prototype_road(int field) {
+        using namespace records;
+        if (screen::key_code() == keys::F2) {
+            screen::update_fields();
+            ROA.RPTMARK = ROS.PROROAD;
+            ROADNAME().get(ROA_ROADNAME_KEY);
+            if (!kit::pick(NAMETABLE, ROS.PROROAD, ROA.RPTMARK)) {
+                screen::select_field(field);
+                return;
+            }
+            screen::display_fields(field, field);
+        }
+        if (ROS.PROROAD.blank()) {
+            screen::beep();
+            screen::select_field(field);
+        }
+    }
+
+    const RecordFormDef& def_;
+};
+
+}  // namespace
+
+void run_record_form(const RecordFormDef& def) {
+    RecordFormHooks hooks(def);
+    tables::run_form(def.form, hooks);
+}
+
+}  // namespace roster
