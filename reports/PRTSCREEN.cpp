@@ -64,6 +64,11 @@ const PrintStructure NOTES_TO_LINE_3{
     line({{13, notes_line(3)}}),
 };
 
+// The end of the print-out: carriage returns only, the paper stays on the
+// line after the last one printed. (Its own structure: the report takes its
+// footer, given to print, as a page footer.)
+const PrintStructure PAGE_FOOTER{raw("\r")};
+
 const PrintStructure* notes_lines() {
     if (!notes_line_blank(3)) return &NOTES_TO_LINE_3;
     if (!notes_line_blank(2)) return &NOTES_TO_LINE_2;
@@ -81,6 +86,6 @@ void PRTSCREEN() {
         .record_block = &RECORD_BLOCK,
         .detail = notes_lines,
         .separator = &BLANK_LINE,
-        .page_footer = &CARRIAGE_RETURN,
+        .page_footer = &PAGE_FOOTER,
     });
 }
