@@ -422,5 +422,25 @@ TEST_F(FormFlowTest, AFailedWriteKeepsTheFormOpenWithTheTypedRecord) {
     EXPECT_EQ(stored(9)->NOTES.clip(), "first line of notes");
 }
 
+TEST_F(FormFlowTest, AFailedDeleteWaitsAtTheConfirmationWithTheRecordKept) {
+    store(full_record(3));
+    prepare(3, kit::REMOVE);
+    records::testing::arm_disk_fault({.on = records::testing::FaultOn::Write, .count = 1000});
+    h.key(keys::ENTER)
+        .checkpoint([&] { EXPECT_TRUE(on_screen("'Error: ACCESS DENIED Deleting fr'")) << h.dump(); })
+        .key(keys::ENTER)
+        .checkpoint([&] {
+            EXPECT_EQ(h.text(DELUXE_MESSAGE.row, DELUXE_MESSAGE.col, 30), screen::centre("ACCESS DENIED", 30));
+            EXPECT_EQ(roster_count(), 1);
+            EXPECT_EQ(REQUEST, kit::REMOVE);
+            records::testing::disarm_disk_fault();
+        })
+        .key(keys::ENTER);  // the confirmation again: the delete goes through now
+    RECORDFORM();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, kit::DONE);
+    EXPECT_EQ(roster_count(), 0);
+}
+
 }  // namespace
 }  // namespace roster_forms
