@@ -422,7 +422,27 @@ TEST_F(FormFlowTest, AFailedWriteKeepsTheFormOpenWithTheTypedRecord) {
     EXPECT_EQ(stored(9)->NOTES.clip(), "first line of notes");
 }
 
-TEST_F(FormFlowTest, AFailedDeleteWaitsAtTheConfirmationWithTheRecordKept) {
+TEST_F(FormFlowTest, AFailedChangeCanBeSavedAgainOnceTheDiskWorks) {
+    store(full_record(3));
+    prepare(3, kit::CHANGE);
+    records::testing::arm_disk_fault({.on = records::testing::FaultOn::Write, .count = 1000});
+    h.key(keys::CTRL_HOME)
+        .type("flatcar")
+        .key(keys::F10)
+        .checkpoint([&] { EXPECT_TRUE(on_screen("'Error: ACCESS DENIED Changing RO'")) << h.dump(); })
+        .key(keys::ENTER)
+        .checkpoint([] { records::testing::disarm_disk_fault(); })
+        .key(keys::F10);
+    SHORTFORM();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, kit::DONE);
+    records::RosRecord expected = full_record(3);
+    expected.CATEGORY = "FLATCAR";
+    EXPECT_EQ(describe(*stored(3)), describe(expected));
+    EXPECT_EQ(roster_count(), 1);
+}
+
+TEST_F(FormFlowTest, AFailedDeleteWaitsAtTheConfirmationAndCanBeConfirmedAgain) {
     store(full_record(3));
     prepare(3, kit::REMOVE);
     records::testing::arm_disk_fault({.on = records::testing::FaultOn::Write, .count = 1000});
@@ -431,7 +451,8 @@ TEST_F(FormFlowTest, AFailedDeleteWaitsAtTheConfirmationWithTheRecordKept) {
         .key(keys::ENTER)
         .checkpoint([&] {
             EXPECT_EQ(h.text(DELUXE_MESSAGE.row, DELUXE_MESSAGE.col, 30), screen::centre("ACCESS DENIED", 30));
-            EXPECT_EQ(roster_count(), 1);
+            // (no read here: it would make the record current again and hide
+            // a delete that lost it)
             EXPECT_EQ(REQUEST, kit::REMOVE);
             records::testing::disarm_disk_fault();
         })
