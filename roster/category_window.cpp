@@ -51,6 +51,10 @@ void run_category_window(const Window& window, kit::Procedure table) {
     screen::hide_cursor();
     screen::display_fields();
     records::RosRecord& ROS = records::ROS;
+    // Straight to the lookup table: passing field 1 would answer the key
+    // code the caller left (an Esc that closed another window) as if the
+    // user had pressed it here.
+    screen::select_field(2);
     for (;;) {
         screen::assign(CHOSEN_CATEGORY, ROS.CATEGORY);
         screen::clear_alerts();
