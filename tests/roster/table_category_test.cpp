@@ -180,5 +180,23 @@ TEST_F(CategoryTable, TheFirstRecordAddedToAnEmptyCategoryTypeIsShownHighlighted
     EXPECT_TRUE(h.script_done());
 }
 
+// STANDARDCAT lists one category-type in the order of manufacturer,
+// reporting marks, road number and scale, although the manufacturer is not
+// shown. Its page rows stand on screen rows 7-17, the model at column 35.
+TEST_F(CategoryTable, StandardCatOrdersACategoryTypeByTheManufacturerItDoesNotShow) {
+    add({Car{.road = "AA", .category = "GONDOLA", .mfgr = "ZETA", .model = "FOURTH"},
+         Car{.road = "ZZ", .category = "GONDOLA", .mfgr = "ALPHA", .model = "SECOND"},
+         Car{.road = "AA", .number = 9, .category = "GONDOLA", .mfgr = "ALPHA", .model = "FIRST"},
+         Car{.road = "BB", .category = "GONDOLA", .mfgr = "ALPHA", .model = "THIRD"}});
+    // ALPHA's cars by marks AA, BB, ZZ; then ZETA's.
+    h.type("gon").checkpoint([&] {
+        // GONDOLA is the last category-type: the last page, its first car highlighted.
+        const std::string shown = page(PageAt{7, 11, 35, 20, 3});
+        EXPECT_EQ(shown.substr(shown.find('*')), "*FIRST THIRD SECOND FOURTH") << shown;
+    }).key(keys::ESC);
+    run(roster::standardcat_table());
+    EXPECT_TRUE(h.script_done());
+}
+
 }  // namespace
 }  // namespace roster_test
