@@ -19,9 +19,9 @@
 // them again.
 //
 // The roster tables are instances with TableHooks: the type-ahead locator
-// (table_key, field_two), record numbering on add (can_add, prepare_add), a range of
-// one category-type (to_start, to_end, in_range, open_page, field_one,
-// before_accept). A hook sees the table through the public operations of
+// (table_key, field_two), record numbering on add (can_add, prepare_add), a
+// range of one category-type (to_start, to_end, in_range, open_page,
+// field_one, before_accept). A hook sees the table through the public operations of
 // ScrollTable below, which are the read steps and page operations the
 // lookup tables use themselves.
 #pragma once
