@@ -1,6 +1,6 @@
+#include "kit/procedures.h"
 #include "menus/menu_loop.h"
 #include "menus/menus.h"
-#include "menus/not_yet_written.h"
 #include "menus/window_parts.h"
 #include "records/fields.h"
 #include "screen/screen.h"
@@ -69,10 +69,8 @@ const Window& deluxe_window() {
 }  // namespace menus
 
 void DELUXEVIEW() {
-    namespace later = menus::not_yet;
     static constexpr menus::Procedure calls[] = {
-        later::ASKMODTYPE, later::MODROADTABLE, later::MODELSCALE,
-        later::MODMFGRTABLE, later::ASKPROTYPE, later::PROROADTABLE,
+        ASKMODTYPE, MODROADTABLE, MODELSCALE, MODMFGRTABLE, ASKPROTYPE, PROROADTABLE,
     };
     menus::run_menu(menus::deluxe_window(), menus::deluxe_choice, calls);
 }

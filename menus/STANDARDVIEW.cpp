@@ -1,6 +1,6 @@
+#include "kit/procedures.h"
 #include "menus/menu_loop.h"
 #include "menus/menus.h"
-#include "menus/not_yet_written.h"
 #include "menus/window_parts.h"
 #include "records/fields.h"
 #include "reports/reports.h"
@@ -66,7 +66,7 @@ const Window& standard_window() {
 
 void STANDARDVIEW() {
     static constexpr menus::Procedure calls[] = {
-        menus::not_yet::STANDARDNAME, menus::not_yet::STANDARDCAT, STANDARDLIST,
+        STANDARDNAME, STANDARDCAT, STANDARDLIST,
     };
     menus::run_menu(menus::standard_window(), menus::standard_choice, calls);
 }

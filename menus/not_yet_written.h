@@ -11,14 +11,4 @@ namespace menus::not_yet {
 
 inline void ROSTERLISTS() {}   // the DELUXE print menu (main menu, choice 5)
 
-inline void STANDARDNAME() {}  // STANDARD roster by model railroad name
-inline void STANDARDCAT() {}   // STANDARD roster by category-type
-
-inline void ASKMODTYPE() {}    // DELUXE roster by model category-type
-inline void MODROADTABLE() {}  // DELUXE roster by model railroad and number
-inline void MODELSCALE() {}    // DELUXE roster by scale
-inline void MODMFGRTABLE() {}  // DELUXE roster by model manufacturer
-inline void ASKPROTYPE() {}    // DELUXE roster by prototype category-type
-inline void PROROADTABLE() {}  // DELUXE roster by prototype railroad and number
-
 }  // namespace menus::not_yet

@@ -180,8 +180,12 @@ void ScrollTable::standard_open() {
 }
 
 void ScrollTable::call_add_form() {
-    file().clear(ClearTo::Blank);
     REQUEST = 1;
+    if (!hooks_.can_add(*this)) {
+        file().get(0);
+        return;
+    }
+    file().clear(ClearTo::Blank);
     hooks_.prepare_add(*this);
     file().get(0);
     def_.form();

@@ -19,9 +19,9 @@
 // them again.
 //
 // The roster tables are instances with TableHooks: the type-ahead locator
-// (table_key, field_two), record numbering on add (prepare_add), a range of
-// one category-type (to_start, to_end, in_range, open_page, field_one,
-// before_accept). A hook sees the table through the public operations of
+// (table_key, field_two), record numbering on add (can_add, prepare_add), a
+// range of one category-type (to_start, to_end, in_range, open_page,
+// field_one, before_accept). A hook sees the table through the public operations of
 // ScrollTable below, which are the read steps and page operations the
 // lookup tables use themselves.
 #pragma once
@@ -77,6 +77,10 @@ public:
     // Field 3 with rows, before the table acts on the key: true when the
     // hook has dealt with it (the table goes straight back to the accept).
     virtual bool table_key(ScrollTable&, int) { return false; }
+    // Adding, with REQUEST 1, before the buffer is cleared: false declines
+    // the add (the form is not called, the file is left with no current
+    // record and REQUEST stays 1, as after a form left without adding).
+    virtual bool can_add(ScrollTable&) { return true; }
     // Adding: the buffer is cleared and REQUEST is 1; the hook may fill the
     // buffer in. The file is then left with no current record and the form called.
     virtual void prepare_add(ScrollTable&) {}
@@ -130,8 +134,8 @@ public:
 
     // The lookup tables' opening page (TableHooks::open_page's default).
     void standard_open();
-    // Adding from the table: clear, REQUEST 1, prepare_add, no current
-    // record, the form.
+    // Adding from the table: REQUEST 1, can_add, clear, prepare_add, no
+    // current record, the form.
     void call_add_form();
     // Shows entry i in row i (the highlight row is left on i).
     void show_row(int i);

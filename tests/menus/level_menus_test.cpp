@@ -6,6 +6,8 @@
 
 #include "harness/harness.h"
 #include "menus/menus.h"
+#include "records/files.h"
+#include "records/record_file.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen_checks.h"
@@ -47,6 +49,22 @@ protected:
         draw_background();
         beneath = screen::cells();
     }
+    void TearDown() override { records::close_all(); }
+    // A roster of one car and one category-type, so that the roster tables
+    // the menus open show a row and wait for a key.
+    static void one_car() {
+        records::ROSTER().create();
+        ASSERT_EQ(records::error_code(), 0) << records::error_text();
+        records::ROS.MODROAD = "UP";
+        records::ROS.CATEGORY = "BOXCAR";
+        records::ROS.RECORDNUMBER.units = 1;
+        records::ROSTER().add();
+        records::RRCAT().create();
+        records::CAT.CATEGORY = "BOXCAR";
+        records::RRCAT().add();
+        ASSERT_EQ(records::error_code(), 0) << records::error_text();
+    }
+    bool shown(std::string_view text) const { return h.dump().find(text) != std::string::npos; }
     platform::Cells beneath{};
 };
 
@@ -212,9 +230,13 @@ TEST_F(LevelMenus, F10InTheLevelSelectionOpensTheHighlightedLevel) {
 }
 
 TEST_F(LevelMenus, StandardMenuKeepsTheChosenItemHighlighted) {
+    one_car();
     h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " Model Railroad Name "); }).keys({keys::DOWN, keys::ENTER});
+    h.checkpoint([&] { EXPECT_TRUE(shown("Enter Equipment CATEGORY-TYPE to look for.[")) << h.dump(); }).key(keys::ESC);
     h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " Equipment Category-Type "); })
         .keys({keys::UP, keys::F10});
+    h.checkpoint([&] { EXPECT_TRUE(shown("Enter the Railroad REPORTING MARKS to look for...[")) << h.dump(); })
+        .key(keys::ESC);
     h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " Model Railroad Name "); }).key(keys::UP);
     h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " STANDARD Level Roster "); }).key(keys::ESC);
     STANDARDVIEW();
@@ -253,10 +275,43 @@ TEST_F(LevelMenus, DeluxeCJumpsFromTheFirstItemToTheFifth) {
 }
 
 TEST_F(LevelMenus, DeluxeAfterChoosingThePrototypeItemTheHighlightReturnsOnTheModelOne) {
+    one_car();
     h.keys({'c', keys::ENTER});
+    h.checkpoint([&] { EXPECT_TRUE(shown("EQUIPMENT CATEGORY/TYPE")) << h.dump(); }).key(keys::ESC);
     h.checkpoint([&] { EXPECT_EQ(deluxe_highlight(h), "row 10 CATEGORY-TYPE "); }).keys({keys::END, keys::ENTER});
+    h.checkpoint([&] { EXPECT_TRUE(shown("PROTOTYPE INFORMATION TABLE")) << h.dump(); }).key(keys::ESC);
     h.checkpoint([&] { EXPECT_EQ(deluxe_highlight(h), "row 11 ROAD NAME & NUMBER "); }).keys({'s', keys::ENTER});
+    h.checkpoint([&] { EXPECT_TRUE(shown("Enter the model Scale to look for..[")) << h.dump(); }).key(keys::ESC);
     h.checkpoint([&] { EXPECT_EQ(deluxe_highlight(h), "row 12 SCALE "); }).key(keys::ESC);
+    DELUXEVIEW();
+    EXPECT_TRUE(h.script_done());
+}
+
+TEST_F(LevelMenus, EveryDeluxeItemOpensItsRosterView) {
+    one_car();
+    const std::vector<std::string> opens = {
+        "MODEL EQUIPMENT INFORMATION TABLE",                    // category window over CATTABLE: see below
+        "Enter model railroad Reporting marks to look for..[",  // MODROADTABLE
+        "Enter the model Scale to look for..[",                 // MODELSCALE
+        "Enter the model Manufacturer to look for...[",         // MODMFGRTABLE
+        "EQUIPMENT CATEGORY/TYPE",                              // ASKPROTYPE
+        "Enter the railroad reporting marks to look for..[",    // PROROADTABLE
+    };
+    for (std::size_t item = 0; item < opens.size(); ++item) {
+        h.key(keys::HOME);
+        for (std::size_t n = 0; n < item; ++n) h.key(keys::DOWN);
+        h.key(keys::ENTER);
+        if (item == 0) {
+            // ASKMODTYPE: the category-type lookup table beside its window;
+            // Enter picks BOXCAR and shows MODCATTABLE.
+            h.checkpoint([&] { EXPECT_TRUE(shown("EQUIPMENT CATEGORY/TYPE")) << h.dump(); }).key(keys::ENTER);
+            h.checkpoint([&] { EXPECT_TRUE(shown("Equipment Category-Type is...[BOXCAR")) << h.dump(); })
+                .keys({keys::ESC, keys::ESC});
+            continue;
+        }
+        h.checkpoint([&, item] { EXPECT_TRUE(shown(opens[item])) << item << "\n" << h.dump(); }).key(keys::ESC);
+    }
+    h.key(keys::ESC);
     DELUXEVIEW();
     EXPECT_TRUE(h.script_done());
 }

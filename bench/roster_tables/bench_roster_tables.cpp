@@ -1,0 +1,224 @@
+// The roster tables over 1,000 and 1,000,000 roster records, driven headless
+// key by key: CPU time, records read and positionings per key in
+// MODROADTABLE (a locator burst of four characters, Down at the bottom row,
+// PgDn, Ctrl+PgDn, Ctrl+PgUp, Ins up to the form) and in MODCATTABLE on a
+// category-type of a tenth of the roster (100,000 of the million) and on
+// one of 10 records (Down at the bottom row, PgDn, Ctrl+PgDn, Ctrl+PgUp), with
+// the same key at 1,000 records as the baseline of the 1,000,000-record run,
+// and the memory the process holds while it browses.
+//
+// Each iteration opens the table, moves to where the keys start, then times
+// a run of the same key between two checkpoints of the scripted keyboard
+// (process CPU time: the screen service, the locator's pause on the fake
+// clock and the record service all count). The form is a stand-in that
+// returns at once, so Ins costs the highest-number lookup and the form call.
+// The files are made once in /tmp/carledger-bench-roster (bulk loaded, keys
+// built by the record service) and each run browses a copy.
+//
+// Usage: bench_roster_tables [benchmark flags]
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bulk_load.h"
+#include "harness/harness.h"
+#include "kit/request.h"
+#include "records/record_file.h"
+#include "roster/roster_tables.h"
+#include "screen/keys.h"
+#include "tests/tables/counting_file.h"
+
+namespace fs = std::filesystem;
+namespace keys = screen::keys;
+
+namespace {
+
+const fs::path cache_dir = "/tmp/carledger-bench-roster";
+
+// Record i: a tenth of the roster in BIG, ten records in TINY, the rest
+// spread over 97 other category-types; marks of three letters.
+void fill_car(int i) {
+    records::RosRecord& r = records::ROS;
+    char s[32];
+    // ROS:AUTONUMBER refuses duplicates and the field holds 5 digits, so a
+    // real roster ends at 99,999 records; past that the bulk file numbers
+    // its records by position, and Ins at 1,000,000 records stops at the
+    // limit (beep, no form) after the same highest-number lookup.
+    r.RECORDNUMBER.units = i;
+    const int m = i % 17576;
+    s[0] = static_cast<char>('A' + m / 676);
+    s[1] = static_cast<char>('A' + m / 26 % 26);
+    s[2] = static_cast<char>('A' + m % 26);
+    s[3] = 0;
+    r.MODROAD = s;
+    r.MODNUMBER.units = i;
+    if (i % 10 == 0) {
+        r.CATEGORY = "BIG";
+    } else if (i % 10 == 5 && i < 100) {
+        r.CATEGORY = "TINY";
+    } else {
+        std::snprintf(s, sizeof s, "CAT %02d", i % 97);
+        r.CATEGORY = s;
+    }
+    r.MODSCALE = "HO";
+    std::snprintf(s, sizeof s, "M%07d", i);
+    r.MODMFGR = s;
+    r.MODMODEL = "40FT BOX";
+}
+
+void make_file(int n, const fs::path& target) {
+    pid_t child = fork();
+    if (child == 0) {
+        fs::path dir = cache_dir / ("making-" + std::to_string(n));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        const bool ok = bench::bulk_load(records::File::ROSTER, n, fill_car);
+        if (ok) fs::rename("ROSTER.DAT", target);
+        fs::current_path(cache_dir);
+        fs::remove_all(dir);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!fs::exists(target)) std::fprintf(stderr, "could not make %s\n", target.c_str());
+}
+
+void open_file_of(int n) {
+    fs::create_directories(cache_dir);
+    fs::path cached = cache_dir / ("roster-" + std::to_string(n) + ".DAT");
+    if (!fs::exists(cached)) {
+        std::fprintf(stderr, "making %d roster records (kept in %s)\n", n, cached.c_str());
+        make_file(n, cached);
+    }
+    fs::path work = cache_dir / ("work-" + std::to_string(n));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::current_path(work);
+    fs::copy_file(cached, "ROSTER.DAT");
+    records::ROSTER().open();
+    if (records::error_code() != 0) std::fprintf(stderr, "open: %s\n", records::error_text().c_str());
+}
+
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long peak_kb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+tables_test::CountingFile* counted = nullptr;
+records::RecordFile& counted_roster() { return *counted; }
+void stand_in_form() {}
+
+struct KeyRun {
+    const char* name;
+    const roster::RosterTableDef& (*table)();
+    const char* category;    // the category tables' category-type
+    std::vector<int> setup;  // keys that bring the table to where the timed keys start
+    std::vector<int> key;    // one timed key (a burst: several characters)
+    int count;               // timed keys an iteration
+    int iterations;
+};
+
+std::map<std::string, double> baseline_us;
+
+void table_key(benchmark::State& st, int records, const KeyRun& run) {
+    open_file_of(records);
+    tables_test::CountingFile file(records::ROSTER());
+    counted = &file;
+    roster::RosterTableDef def = run.table();
+    def.table.file = &counted_roster;
+    def.table.form = &stand_in_form;
+
+    double total_cpu = 0;
+    long total_reads = 0, total_seeks = 0, keys_timed = 0;
+    for (auto _ : st) {
+        harness::Harness h;
+        double t0 = 0, t1 = 0;
+        long reads0 = 0, reads1 = 0, seeks0 = 0, seeks1 = 0;
+        for (int k : run.setup) h.key(k);
+        h.pause(60).checkpoint([&] {
+            reads0 = file.reads();
+            seeks0 = file.seeks();
+            t0 = cpu_seconds();
+        });
+        for (int i = 0; i < run.count; ++i) {
+            for (int k : run.key) h.key(k);
+            if (run.key.size() > 1) h.pause(60);  // a burst ends: the locator positions
+        }
+        h.checkpoint([&] {
+            t1 = cpu_seconds();
+            reads1 = file.reads();
+            seeks1 = file.seeks();
+        });
+        h.key(keys::ESC);
+        records::ROS.CATEGORY = run.category;
+        REQUEST = 2;
+        roster::run_roster_table(def);
+        st.SetIterationTime((t1 - t0) / run.count);
+        total_cpu += t1 - t0;
+        total_reads += reads1 - reads0;
+        total_seeks += seeks1 - seeks0;
+        keys_timed += run.count;
+    }
+    const double us = total_cpu * 1e6 / static_cast<double>(keys_timed);
+    st.counters["cpu_us_per_key"] = us;
+    st.counters["reads_per_key"] = static_cast<double>(total_reads) / static_cast<double>(keys_timed);
+    st.counters["seeks_per_key"] = static_cast<double>(total_seeks) / static_cast<double>(keys_timed);
+    st.counters["peak_rss_kB"] = static_cast<double>(peak_kb());
+    if (records == 1000) {
+        baseline_us[run.name] = us;
+    } else if (baseline_us.count(run.name)) {
+        st.counters["x_1000"] = us / baseline_us[run.name];
+    }
+    counted = nullptr;
+    records::close_all();
+}
+
+const std::vector<KeyRun> runs = {
+    {"MODROADTABLE/LocatorBurst4", &roster::modroad_table, "", {}, {'A', 'B', 'C', 'D'}, 1, 40},
+    {"MODROADTABLE/DownAtBottomRow", &roster::modroad_table, "", {keys::END}, {keys::DOWN}, 200, 5},
+    {"MODROADTABLE/PgDn", &roster::modroad_table, "", {}, {keys::PGDN}, 40, 5},
+    {"MODROADTABLE/CtrlPgDn", &roster::modroad_table, "", {}, {keys::CTRL_PGDN}, 40, 5},
+    {"MODROADTABLE/CtrlPgUp", &roster::modroad_table, "", {keys::CTRL_PGDN}, {keys::CTRL_PGUP}, 40, 5},
+    {"MODROADTABLE/InsUpToTheForm", &roster::modroad_table, "", {}, {keys::INS}, 40, 5},
+    {"MODCATTABLE-BIG/DownAtBottomRow", &roster::modcat_table, "BIG", {keys::END}, {keys::DOWN}, 200, 5},
+    {"MODCATTABLE-BIG/PgDn", &roster::modcat_table, "BIG", {}, {keys::PGDN}, 8, 5},
+    {"MODCATTABLE-BIG/CtrlPgDn", &roster::modcat_table, "BIG", {}, {keys::CTRL_PGDN}, 40, 5},
+    {"MODCATTABLE-BIG/CtrlPgUp", &roster::modcat_table, "BIG", {keys::CTRL_PGDN}, {keys::CTRL_PGUP}, 40, 5},
+    {"MODCATTABLE-TINY/DownAtBottomRow", &roster::modcat_table, "TINY", {keys::END}, {keys::DOWN}, 200, 5},
+    {"MODCATTABLE-TINY/PgDn", &roster::modcat_table, "TINY", {}, {keys::PGDN}, 8, 5},
+    {"MODCATTABLE-TINY/CtrlPgDn", &roster::modcat_table, "TINY", {}, {keys::CTRL_PGDN}, 40, 5},
+    {"MODCATTABLE-TINY/CtrlPgUp", &roster::modcat_table, "TINY", {keys::CTRL_PGDN}, {keys::CTRL_PGUP}, 40, 5},
+};
+
+int register_all() {
+    for (const KeyRun& run : runs)
+        for (int records : {1000, 1000000})
+            benchmark::RegisterBenchmark((std::string(run.name) + "/" + std::to_string(records)).c_str(),
+                                         [records, &run](benchmark::State& st) { table_key(st, records, run); })
+                ->Iterations(run.iterations)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+    return 0;
+}
+[[maybe_unused]] const int registered = register_all();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+#include "kit/procedures.h"
+#include "menus/window_parts.h"
+#include "records/record_file.h"
+#include "roster/roster_tables.h"
+#include "roster/roster_window.h"
+
+namespace roster {
+
+using namespace screen;
+
+namespace {
+
+int modmfgr_row = 1;
+
+const Window& modmfgr_window() {
+    static const Window window{
+        .height = 20, .width = 78, .colour = TEXT,
+        .items = menus::items({
+            table_frame(20, 78, {4, 16}),
+            title(78, 23, "MODEL EQUIPMENT INFORMATION TABLE"),
+            {
+                Literal{.row = 3, .col = 7, .text = "Enter the model Manufacturer to look for...[", .colour = TEXT},
+                Display{.row = 3, .col = 51, .id = LOCATOR_TEXT, .format = string_of(20), .colour = LOCATOR},
+                Literal{.row = 3, .col = 71, .text = "]", .colour = TEXT},
+                Literal{.row = 5, .col = 2, .text = "Model Manufacturer    Equipment Category - Type        Model", .colour = HEADINGS},
+                Paint{.row = 6, .col = 2, .height = 10, .width = 75, .colour = ROWS},
+            },
+            usage_line(17, 11),
+            key_line({.row = 18, .esc_col = 32, .del_col = 60}),
+            {
+                Placeholder{.row = 3, .col = 72},
+                Placeholder{.row = 3, .col = 72},
+                Repeat{.down = 10, .index = &modmfgr_row, .items = {
+                    Display{.row = 6, .col = 2, .id = ROW_1, .format = string_of(20)},
+                    Display{.row = 6, .col = 24, .id = ROW_2, .format = string_of(30)},
+                    Display{.row = 6, .col = 57, .id = ROW_3, .format = string_of(20)},
+                    Point{.row = 6, .col = 2, .height = 1, .width = 75},
+                }},
+            },
+        }),
+    };
+    return window;
+}
+
+}  // namespace
+
+const RosterTableDef& modmfgr_table() {
+    using records::ROS;
+    static const RosterTableDef def{
+        .table = {
+            .window = &modmfgr_window(),
+            .row = &modmfgr_row,
+            .file = &records::ROSTER,
+            .key = records::ROS_MODELINFO,
+            .page_size = 10,
+            .entry = {{.var = ROS.MODMFGR, .key = true},
+                      {.var = ROS.MODMODEL, .key = true},
+                      {.var = ROS.MODMATERIAL, .key = true},
+                      {.var = ROS.MODSCALE, .key = true},
+                      {.var = ROS.CATEGORY, .key = false}},
+            .columns = {{.id = ROW_1, .field = 0},
+                        {.id = ROW_2, .field = 4},
+                        {.id = ROW_3, .field = 1}},
+            .form = &RECORDFORM,
+        },
+        .locator = {.field = ROS.MODMFGR, .length = 20, .text = LOCATOR_TEXT},
+    };
+    return def;
+}
+
+}  // namespace roster
+
+void MODMFGRTABLE() { roster::run_roster_table(roster::modmfgr_table()); }

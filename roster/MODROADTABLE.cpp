@@ -1,0 +1,72 @@
+#include "kit/procedures.h"
+#include "menus/window_parts.h"
+#include "records/record_file.h"
+#include "roster/roster_tables.h"
+#include "roster/roster_window.h"
+
+namespace roster {
+
+using namespace screen;
+
+namespace {
+
+int modroad_row = 1;
+
+const Window& modroad_window() {
+    static const Window window{
+        .height = 21, .width = 63, .colour = TEXT,
+        .items = menus::items({
+            table_frame(21, 63, {4, 17}),
+            title(63, 16, "MODEL EQUIPMENT INFORMATION TABLE"),
+            {
+                Literal{.row = 3, .col = 3, .text = "Enter model railroad Reporting marks to look for..[", .colour = TEXT},
+                Display{.row = 3, .col = 54, .id = LOCATOR_TEXT, .format = string_of(6), .colour = LOCATOR},
+                Literal{.row = 3, .col = 60, .text = "]", .colour = TEXT},
+                Literal{.row = 5, .col = 4, .text = "Railroad  Equipment Category-Type          Road Number", .colour = HEADINGS},
+                Paint{.row = 6, .col = 4, .height = 11, .width = 56, .colour = ROWS},
+            },
+            usage_line(18, 3),
+            key_line({.row = 19, .ins = "INS key = add", .esc_col = 23, .del_col = 45}),
+            {
+                Placeholder{.row = 3, .col = 61},
+                Placeholder{.row = 3, .col = 61},
+                Repeat{.down = 11, .index = &modroad_row, .items = {
+                    Display{.row = 6, .col = 5, .id = ROW_1, .format = string_of(6)},
+                    Display{.row = 6, .col = 14, .id = ROW_2, .format = string_of(30)},
+                    Display{.row = 6, .col = 47, .id = ROW_3, .format = SHAPE_ROAD},
+                    Point{.row = 6, .col = 4, .height = 1, .width = 56},
+                }},
+            },
+        }),
+    };
+    return window;
+}
+
+}  // namespace
+
+const RosterTableDef& modroad_table() {
+    using records::ROS;
+    static const RosterTableDef def{
+        .table = {
+            .window = &modroad_window(),
+            .row = &modroad_row,
+            .file = &records::ROSTER,
+            .key = records::ROS_MODROADNAME,
+            .page_size = 11,
+            .entry = {{.var = ROS.MODROAD, .key = true},
+                      {.var = ROS.MODNUMBER, .key = true},
+                      {.var = ROS.CATEGORY, .key = true},
+                      {.var = ROS.MODSCALE, .key = true}},
+            .columns = {{.id = ROW_1, .field = 0},
+                        {.id = ROW_2, .field = 2},
+                        {.id = ROW_3, .field = 1}},
+            .form = &RECORDFORM,
+        },
+        .locator = {.field = ROS.MODROAD, .length = 6, .text = LOCATOR_TEXT},
+    };
+    return def;
+}
+
+}  // namespace roster
+
+void MODROADTABLE() { roster::run_roster_table(roster::modroad_table()); }

@@ -1,0 +1,72 @@
+#include "kit/procedures.h"
+#include "menus/window_parts.h"
+#include "records/record_file.h"
+#include "roster/roster_tables.h"
+#include "roster/roster_window.h"
+
+namespace roster {
+
+using namespace screen;
+
+namespace {
+
+int proroad_row = 1;
+
+const Window& proroad_window() {
+    static const Window window{
+        .height = 20, .width = 63, .colour = TEXT,
+        .items = menus::items({
+            table_frame(20, 63, {4, 16}),
+            title(63, 19, "PROTOTYPE INFORMATION TABLE"),
+            {
+                Literal{.row = 3, .col = 4, .text = "Enter the railroad reporting marks to look for..[", .colour = TEXT},
+                Display{.row = 3, .col = 53, .id = LOCATOR_TEXT, .format = string_of(6), .colour = LOCATOR},
+                Literal{.row = 3, .col = 59, .text = "]", .colour = TEXT},
+                Literal{.row = 5, .col = 4, .text = "Railroad   Equipment Category-Type          Road Number", .colour = HEADINGS},
+                Paint{.row = 6, .col = 3, .height = 10, .width = 58, .colour = ROWS},
+            },
+            usage_line(17, 3),
+            key_line({.row = 18, .esc_col = 24, .del_col = 45}),
+            {
+                Placeholder{.row = 3, .col = 60},
+                Placeholder{.row = 3, .col = 60},
+                Repeat{.down = 10, .index = &proroad_row, .items = {
+                    Display{.row = 6, .col = 4, .id = ROW_1, .format = string_of(6)},
+                    Display{.row = 6, .col = 15, .id = ROW_2, .format = string_of(30)},
+                    Display{.row = 6, .col = 48, .id = ROW_3, .format = SHAPE_ROAD},
+                    Point{.row = 6, .col = 3, .height = 1, .width = 58},
+                }},
+            },
+        }),
+    };
+    return window;
+}
+
+}  // namespace
+
+const RosterTableDef& proroad_table() {
+    using records::ROS;
+    static const RosterTableDef def{
+        .table = {
+            .window = &proroad_window(),
+            .row = &proroad_row,
+            .file = &records::ROSTER,
+            .key = records::ROS_PROROADNAME,
+            .page_size = 10,
+            .entry = {{.var = ROS.PROROAD, .key = true},
+                      {.var = ROS.PRONUMBER, .key = true},
+                      {.var = ROS.CATEGORY, .key = true},
+                      {.var = ROS.MODSCALE, .key = true}},
+            .columns = {{.id = ROW_1, .field = 0},
+                        {.id = ROW_2, .field = 2},
+                        {.id = ROW_3, .field = 1}},
+            .form = &RECORDFORM,
+        },
+        .locator = {.field = ROS.PROROAD, .length = 6, .text = LOCATOR_TEXT},
+    };
+    return def;
+}
+
+}  // namespace roster
+
+void PROROADTABLE() { roster::run_roster_table(roster::proroad_table()); }

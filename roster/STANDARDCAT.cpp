@@ -1,0 +1,76 @@
+#include "kit/procedures.h"
+#include "menus/window_parts.h"
+#include "records/record_file.h"
+#include "roster/roster_tables.h"
+#include "roster/roster_window.h"
+
+namespace roster {
+
+using namespace screen;
+
+namespace {
+
+int standardcat_row = 1;
+
+const Window& standardcat_window() {
+    static const Window window{
+        .height = 21, .width = 79, .colour = on(YELLOW, RED),
+        .items = menus::items({
+            table_frame(21, 79, {4, 17}),
+            title(79, 29, "MODEL INFORMATION TABLE"),
+            {
+                Literal{.row = 3, .col = 3, .text = "Enter Equipment CATEGORY-TYPE to look for.[", .colour = TEXT},
+                Display{.row = 3, .col = 46, .id = LOCATOR_TEXT, .format = string_of(30), .colour = LOCATOR},
+                Literal{.row = 3, .col = 76, .text = "]", .colour = TEXT},
+                Literal{.row = 5, .col = 3, .text = "Equipment Category-Type         Equipment Model       Railroad & Number", .colour = HEADINGS},
+                Paint{.row = 6, .col = 3, .height = 11, .width = 74, .colour = ROWS},
+            },
+            usage_line(18, 11),
+            key_line({.row = 19, .esc_col = 32, .del_col = 61}),
+            {
+                Placeholder{.row = 3, .col = 77},
+                Placeholder{.row = 3, .col = 77},
+                Repeat{.down = 11, .index = &standardcat_row, .items = {
+                    Display{.row = 6, .col = 3, .id = ROW_1, .format = string_of(30)},
+                    Display{.row = 6, .col = 35, .id = ROW_2, .format = string_of(20)},
+                    Display{.row = 6, .col = 57, .id = ROW_3, .format = string_of(6)},
+                    Display{.row = 6, .col = 65, .id = ROW_4, .format = SHAPE_ROAD},
+                    Point{.row = 6, .col = 3, .height = 1, .width = 74},
+                }},
+            },
+        }),
+    };
+    return window;
+}
+
+}  // namespace
+
+const RosterTableDef& standardcat_table() {
+    using records::ROS;
+    static const RosterTableDef def{
+        .table = {
+            .window = &standardcat_window(),
+            .row = &standardcat_row,
+            .file = &records::ROSTER,
+            .key = records::ROS_MODCATTYPE,
+            .page_size = 11,
+            .entry = {{.var = ROS.CATEGORY, .key = true},
+                      {.var = ROS.MODMFGR, .key = true},
+                      {.var = ROS.MODROAD, .key = true},
+                      {.var = ROS.MODNUMBER, .key = true},
+                      {.var = ROS.MODSCALE, .key = true},
+                      {.var = ROS.MODMODEL, .key = false}},
+            .columns = {{.id = ROW_1, .field = 0},
+                        {.id = ROW_2, .field = 5},
+                        {.id = ROW_3, .field = 2},
+                        {.id = ROW_4, .field = 3}},
+            .form = &SHORTFORM,
+        },
+        .locator = {.field = ROS.CATEGORY, .length = 30, .text = LOCATOR_TEXT},
+    };
+    return def;
+}
+
+}  // namespace roster
+
+void STANDARDCAT() { roster::run_roster_table(roster::standardcat_table()); }

@@ -1,0 +1,61 @@
+// The roster tables: scrolling tables over ROSTER.DAT (tables/scroll_table.h)
+// with what every roster table adds to a lookup table.
+//
+// - Record numbering: Ins (or an empty table) gives the new record the
+//   highest ROS:RECORDNUMBER in ROS:AUTONUMBER order plus 1, 1 in an empty
+//   file, before the form is called with REQUEST 1. When the highest number
+//   is already 99999 the table beeps and the form is not opened.
+// - A locator table (locator.length > 0): the user types the start of the
+//   browse key's first field and the table jumps to the first record at or
+//   after it. Characters build the locator text up to its length, Backspace
+//   takes the last one off, any other key blanks it before it acts. After
+//   every key the table waits until another key is waiting or half a second
+//   has passed (screen::idle between looks); a waiting character or
+//   Backspace is taken first, so a burst of typing positions the file once.
+//   Before positioning, the key's other fields are set to their lowest
+//   values, so the search starts at the typed text whatever row was
+//   highlighted; typed past the last record it shows the last page with the
+//   last record highlighted. The locator never filters: the table still
+//   shows the whole roster in key order.
+// - A category table (category_range): it lists only the records whose
+//   ROS:CATEGORY has the key value of the category-type in ROS:CATEGORY when
+//   it is called; the first and last records of the category-type act as the
+//   ends of the file, a fill reads at most one record beyond them, and a new
+//   record gets that category-type. Before every key ROS:CATEGORY holds the
+//   category-type again and the category line shows it. An empty
+//   category-type waits for one key: Esc (or Ctrl+Esc) leaves, any other key
+//   opens the add form, and the table is left when the form adds nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/window.h"
+#include "tables/scroll_table.h"
+
+namespace roster {
+
+struct Locator {
+    screen::Var field{};       // the browse key's first field in the roster buffer
+    int length = 0;            // characters the user can type; 0: no locator
+    screen::DisplayId text{};  // the display field that shows what was typed
+};
+
+struct RosterTableDef {
+    tables::TableDef table{};
+    Locator locator{};
+    bool category_range = false;
+    screen::DisplayId category{};  // category tables: the category-type line
+};
+
+// One call of a roster table.
+void run_roster_table(const RosterTableDef& def);
+
+// The highest ROS:RECORDNUMBER in `file` plus 1 (1 when the file has no
+// records); 0 when the highest record cannot be read. Leaves the file's
+// current order on ROS:AUTONUMBER and the buffer holding what it read.
+std::int64_t next_record_number(records::RecordFile& file);
+
+// The largest record number the 5-digit field holds.
+inline constexpr std::int64_t LAST_RECORD_NUMBER = 99999;
+
+}  // namespace roster
