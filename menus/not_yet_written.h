@@ -9,8 +9,6 @@
 
 namespace menus::not_yet {
 
-inline void ROSTERLISTS() {}   // the DELUXE print menu (main menu, choice 5)
-
 inline void STANDARDNAME() {}  // STANDARD roster by model railroad name
 inline void STANDARDCAT() {}   // STANDARD roster by category-type
 
