@@ -202,6 +202,20 @@ TEST_F(RosterLists, TheEntireRostersPrintAtOnceAndTheMenuComesBack) {
     for (const std::string& job : h.printer.jobs) EXPECT_EQ(line_feeds(job), 66);
 }
 
+TEST_F(RosterLists, KeysTypedWhileARosterPrintsAreDropped) {
+    h.keys({keys::DOWN, keys::ENTER, keys::DOWN, 'x', keys::ESC}).checkpoint([&] {
+        EXPECT_TRUE(print_menu_shown(h));
+        EXPECT_EQ(highlighted(h), 2);
+    }).key(keys::ESC);
+    ROSTERLISTS();
+    EXPECT_TRUE(h.script_done());
+    ASSERT_EQ(h.printer.jobs.size(), 1u);
+    const auto page = lines(h.printer.jobs[0]);
+    ASSERT_EQ(page.size(), 66u);
+    EXPECT_EQ(page[17 - 1], at({{23, "Total model pieces listed is..."}, {54, "    3"}}));
+    EXPECT_EQ(page[18 - 1], at({{22, "Total listed value is...$"}, {48, "       70.00"}}));
+}
+
 TEST_F(RosterLists, CtrlEscLeavesAtOnce) {
     h.keys({keys::DOWN, keys::DOWN, keys::CTRL_ESC});
     ROSTERLISTS();
