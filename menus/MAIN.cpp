@@ -1,6 +1,6 @@
+#include "kit/procedures.h"
 #include "menus/menu_loop.h"
 #include "menus/menus.h"
-#include "menus/not_yet_written.h"
 #include "menus/window_parts.h"
 #include "records/fields.h"
 #include "screen/screen.h"
@@ -89,7 +89,7 @@ void show_today() { assign(TODAY, today()); }
 
 void MAIN() {
     static constexpr menus::Procedure calls[] = {
-        ROSTERVIEW, SCALETABLE, CATTABLE, NAMETABLE, menus::not_yet::ROSTERLISTS,
+        ROSTERVIEW, SCALETABLE, CATTABLE, NAMETABLE, ROSTERLISTS,
     };
     menus::run_menu(menus::main_window(), menus::main_choice, calls, menus::show_today);
 }

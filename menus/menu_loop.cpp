@@ -1,5 +1,8 @@
 #include "menus/menu_loop.h"
 
+#include <cstdint>
+
+#include "kit/request.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 
@@ -8,7 +11,7 @@ namespace menus {
 namespace keys = screen::keys;
 
 void run_menu(const screen::Window& window, records::Text<32>& choice, std::span<const Procedure> calls,
-              Procedure before_accept) {
+              Procedure before_accept, Procedure help) {
     auto open = screen::open(window);
     screen::hide_cursor();
     choice.fill(' ');
@@ -17,9 +20,19 @@ void run_menu(const screen::Window& window, records::Text<32>& choice, std::span
         screen::clear_alerts();
         screen::alert(keys::CTRL_ESC);
         screen::alert(keys::F10);
+        if (help != nullptr) screen::alert(keys::F1);
         screen::accept();
         const int key = screen::key_code();
         if (key == keys::CTRL_ESC) return;
+        if (key == keys::F1 && help != nullptr) {
+            const int field = screen::current_field();
+            screen::update_fields(field, field);
+            const std::int16_t request = REQUEST;
+            help();
+            REQUEST = request;
+            screen::select_field(field);
+            continue;
+        }
         if (key == keys::F10) {
             screen::complete_from_current_field();
             continue;

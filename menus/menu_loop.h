@@ -7,7 +7,9 @@
 // back with the highlight on the item just chosen. The window must have
 // fields 1 and 2 placeholders and field 3 the menu bound to `choice`.
 // before_accept, when given, runs before every accept (the main menu shows
-// today's date there).
+// today's date there). help, when given, is called for F1: the current
+// field is stored first, REQUEST is kept around the call and the same field
+// is selected again, so the highlight stays where F1 was pressed.
 #pragma once
 
 #include <span>
@@ -20,6 +22,6 @@ namespace menus {
 using Procedure = void (*)();
 
 void run_menu(const screen::Window& window, records::Text<32>& choice, std::span<const Procedure> calls,
-              Procedure before_accept = nullptr);
+              Procedure before_accept = nullptr, Procedure help = nullptr);
 
 }  // namespace menus

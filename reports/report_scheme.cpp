@@ -22,6 +22,15 @@ bool stop_requested() {
     return stop;
 }
 
+// a and b are equal as key components: letters a-z without regard to case.
+bool same_key_text(const char* a, const char* b, std::size_t n) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
 class Run {
 public:
     explicit Run(const ReportScheme& scheme)
@@ -30,10 +39,13 @@ public:
 
     void go() {
         const std::int64_t noted = file_.position();
+        if (selected()) selection_.assign(s_.selection.data, s_.selection.size);
         file_.clear(records::ClearTo::Low);
         if (s_.start_value) s_.start_value();
+        if (selected()) put_selection_back();
+        if (s_.tally) *s_.tally = {};
         send_carriage_return();
-        if (s_.start_value)
+        if (s_.start_value || selected())
             file_.set_by_value(s_.key);
         else
             file_.set(s_.key);
@@ -44,6 +56,17 @@ public:
     }
 
 private:
+    bool selected() const { return s_.selection.data != nullptr; }
+    bool in_selection() const {
+        return same_key_text(s_.selection.data, selection_.data(), s_.selection.size);
+    }
+    void put_selection_back() { std::memcpy(s_.selection.data, selection_.data(), s_.selection.size); }
+    void count() {
+        if (!s_.tally) return;
+        ++s_.tally->pieces;
+        if (s_.tally_value) s_.tally->value += *s_.tally_value;
+    }
+
     bool grouped() const { return s_.group.data != nullptr; }
     std::string group_value() const { return std::string(s_.group.data, s_.group.size); }
     bool same_group() const {
@@ -63,6 +86,10 @@ private:
         if (file_.eof()) return false;
         file_.next();
         if (records::error_code() != 0) return false;
+        if (selected() && !in_selection()) {
+            put_selection_back();
+            return false;
+        }
         if (s_.in_run && !s_.in_run()) {
             if (s_.at_run_end) s_.at_run_end();
             return false;
@@ -94,10 +121,11 @@ private:
         while (more) {
             last_printed_ = file_.position();
             if (!print(s_.detail)) return;
+            count();
             if (s_.after_detail) s_.after_detail();
             more = read();
             report_.date = screen::today();
-            if (more && grouped() && !same_group()) {
+            if (more && grouped() && !selected() && !same_group()) {
                 if (!end_group()) return;
                 if (!group_heading()) return;
             }
@@ -110,6 +138,7 @@ private:
     records::RecordFile& file_;
     Report report_;
     std::string remembered_;
+    std::string selection_;
     std::int64_t last_printed_ = 0;
 };
 

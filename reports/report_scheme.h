@@ -32,11 +32,27 @@
 // (the page still finished), the noted record is read again, the job is
 // submitted and run_report returns; nothing more is printed.
 //
+// A selected run (selection given) is the records whose selection field has,
+// in key order, the value the buffer's field holds when the report starts:
+// that value is taken before the buffer is cleared and put back into it,
+// the file is positioned on the key at that value (before the first record
+// of the selection) and the run ends at the first record whose field
+// differs in the key's order (letters a-z without regard to case); the
+// value is then put back into the buffer. A selected run is one group: its
+// group heading (when given) prints once at the start and its separator
+// once at the end.
+//
+// A tally (when given) is set to 0 at the start of every run; after each
+// detail, once the keyboard has been checked, pieces goes up by 1 and value
+// by the units of tally_value (when given). Structures print the tally
+// through number pieces bound to its members.
+//
 // Printer faults are handled when the job is submitted (print_job.h);
 // run_report does not look at them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "records/files.h"
@@ -58,6 +74,23 @@ GroupValue group_by(const records::Decimal<I, P>& field) {
     return {reinterpret_cast<const char*>(&field.units), sizeof field.units};
 }
 
+// The field of a selected run.
+struct Selection {
+    char* data = nullptr;
+    std::size_t size = 0;
+};
+template <std::size_t N>
+Selection select_by(records::Text<N>& field) {
+    return {field.data(), N};
+}
+
+// The counts of a report with totals, exact in 64 bits: pieces printed and
+// the sum of a value field in its smallest units.
+struct Tally {
+    std::int64_t pieces = 0;
+    std::int64_t value = 0;
+};
+
 struct ReportScheme {
     records::Key key;
     int page_length = 0;
@@ -72,6 +105,9 @@ struct ReportScheme {
     std::function<bool()> in_run{};
     std::function<void()> at_run_end{};
     std::function<void()> after_detail{};
+    Selection selection{};
+    Tally* tally = nullptr;
+    const std::int64_t* tally_value = nullptr;
 };
 
 void run_report(const ReportScheme& scheme);

@@ -110,9 +110,9 @@ TEST_F(MainMenu, DrawsItsLayout) {
 TEST_F(MainMenu, ShowsTodayInDateStyleOneAndRefreshesItAfterEachChoice) {
     h.clock.set_date({1992, 12, 25});
     h.checkpoint([&] { expect_shown(h, {{4, 5, "12/25/92", BODY}}); });
-    // Choosing the fifth item returns at once; the date is shown again before
-    // the next accept.
-    h.checkpoint([&] { h.clock.set_date({1993, 1, 4}); }).keys({'d', keys::ENTER});
+    // The fifth item opens the print menu; leaving it with Esc, the date is
+    // shown again before the next accept.
+    h.checkpoint([&] { h.clock.set_date({1993, 1, 4}); }).keys({'d', keys::ENTER, keys::ESC});
     h.checkpoint([&] {
         expect_shown(h, {{4, 5, " 1/04/93", BODY}});
         EXPECT_EQ(main_highlight(h), " DELUXE level rosters ");
@@ -216,8 +216,8 @@ TEST_F(MainMenu, F10ChoosesTheHighlightedItemLikeEnter) {
 }
 
 TEST_F(MainMenu, TheHighlightReturnsToTheItemJustChosen) {
-    h.keys({'d', keys::ENTER});
-    h.checkpoint([&] { EXPECT_EQ(main_highlight(h), " DELUXE level rosters "); }).keys({keys::F10});
+    h.keys({'d', keys::ENTER, keys::ESC});
+    h.checkpoint([&] { EXPECT_EQ(main_highlight(h), " DELUXE level rosters "); }).keys({keys::F10, keys::ESC});
     h.checkpoint([&] { EXPECT_EQ(main_highlight(h), " DELUXE level rosters "); }).key(keys::ESC);
     MAIN();
     EXPECT_TRUE(h.script_done());
