@@ -6,9 +6,9 @@
 // pause with an empty prompt), which is the window's last field. run_form()
 // runs one call of it:
 //
-// - on entry REQUEST is 1 (add: blank buffer, no current record), 2 (change)
-//   or 3 (delete), the record of 2 and 3 read and current;
-// - on return REQUEST 0 means the request was carried out (or a write error
+// - on entry REQUEST is ADD (blank buffer, no current record), CHANGE or
+//   REMOVE, the record of CHANGE and REMOVE read and current;
+// - on return REQUEST DONE means the request was carried out (or a write error
 //   other than a duplicate key was shown in the stop window and the user
 //   went on), and the file's current record is the record added or changed;
 //   any other value means nothing was written;

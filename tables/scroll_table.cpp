@@ -1,8 +1,9 @@
 #include "tables/scroll_table.h"
 
+#include "kit/key_loop.h"
+#include "kit/request.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "tables/tables.h"
 
 namespace tables {
 
@@ -181,7 +182,7 @@ void ScrollTable::standard_open() {
 
 void ScrollTable::call_add_form() {
     file().clear(ClearTo::Blank);
-    REQUEST = 1;
+    REQUEST = kit::ADD;
     hooks_.prepare_add(*this);
     file().get(0);
     def_.form();
@@ -216,31 +217,25 @@ void ScrollTable::run() {
     // The first accept starts at the rows: passing fields 1 and 2 would
     // answer the key code the caller left (the Esc that closed another
     // table, say) as if the user had pressed it here.
-    screen::select_field(POINT_FIELD);
+    kit::KeyLoop loop(POINT_FIELD);
 
     for (;;) {
         REQUEST = saved_request_;
-        screen::clear_alerts();
-        screen::alert(keys::CTRL_ESC);
-        screen::alert(keys::F10);
+        kit::KeyLoop::standard_alerts();
         if (def_.help) screen::alert(keys::F1);
         hooks_.before_accept(*this);
-        screen::accept();
-        const int key = screen::key_code();
-        const int field = screen::current_field();
+        const kit::Accepted a = loop.accept();
+        const int key = a.key;
+        const int field = a.field;
 
         if (key == keys::F1 && def_.help) {
             if (field == POINT_FIELD) read_highlighted();
-            def_.help();
+            kit::call(def_.help, POINT_FIELD);
             refill_from_first_row();
-            screen::select_field(POINT_FIELD);
             continue;
         }
         if (key == keys::CTRL_ESC) break;
-        if (key == keys::F10 && field != POINT_FIELD) {
-            screen::complete_from_current_field();
-            continue;
-        }
+        if (field != POINT_FIELD && kit::complete_on_f10(key)) continue;
         if (field == 1) {
             if (hooks_.field_one(*this, key)) break;
             continue;
@@ -276,7 +271,7 @@ bool ScrollTable::act(int key) {
     switch (key) {
     case keys::INS:
         call_add_form();
-        if (REQUEST == 0) {
+        if (REQUEST == kit::DONE) {
             target_ = file().position();
             position_at_target();
         }
@@ -285,13 +280,13 @@ bool ScrollTable::act(int key) {
     case keys::F10: {
         bool read = read_highlighted();
         if (read && pick_mode() && key == keys::ENTER) {
-            REQUEST = 0;
+            REQUEST = kit::DONE;
             return true;
         }
         if (read) {
-            REQUEST = 2;
+            REQUEST = kit::CHANGE;
             def_.form();
-            if (REQUEST == 0) {
+            if (REQUEST == kit::DONE) {
                 target_ = file().position();
                 position_at_target();
             }
@@ -302,9 +297,9 @@ bool ScrollTable::act(int key) {
     }
     case keys::DEL:
         if (!read_highlighted()) break;
-        REQUEST = 3;
+        REQUEST = kit::REMOVE;
         def_.form();
-        if (REQUEST == 0) {
+        if (REQUEST == kit::DONE) {
             int row = highlight();
             refill_from_first_row();
             highlight() = row;

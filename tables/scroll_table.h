@@ -7,11 +7,11 @@
 // rows are a repeat group whose index (TableDef::row) is the highlight row.
 // run_table() runs one call of it: it remembers REQUEST and puts it back
 // before every key, so it returns with the request it was given, except that
-// a pick (REQUEST 4 on entry, Enter on a row) returns 0 with the chosen
-// record in the file's buffer. The form is called with REQUEST 1 (add: blank
-// buffer, no current record), 2 (change) or 3 (delete: the highlighted
-// record read); REQUEST 0 on its return means it did the request and left
-// the record added or changed as the file's current record.
+// a pick (PICK on entry, Enter on a row) returns DONE with the chosen
+// record in the file's buffer. The form is called with REQUEST ADD (blank
+// buffer, no current record), CHANGE or REMOVE (the highlighted record
+// read); DONE on its return means it did the request and left the record
+// added or changed as the file's current record.
 //
 // Only one page of entries is ever held in memory; every move reads only the
 // records that come into view (after positioning on the row it starts from),
@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/request.h"
 #include "records/record_file.h"
 #include "screen/window.h"
 #include "tables/page_list.h"
@@ -77,7 +78,7 @@ public:
     // Field 3 with rows, before the table acts on the key: true when the
     // hook has dealt with it (the table goes straight back to the accept).
     virtual bool table_key(ScrollTable&, int) { return false; }
-    // Adding: the buffer is cleared and REQUEST is 1; the hook may fill the
+    // Adding: the buffer is cleared and REQUEST is ADD; the hook may fill the
     // buffer in. The file is then left with no current record and the form called.
     virtual void prepare_add(ScrollTable&) {}
     // First page and last page: clear the buffer to low (high) values and
@@ -105,7 +106,7 @@ public:
     PageList& page() { return page_; }
     int& highlight() { return *def_.row; }
     std::int16_t saved_request() const { return saved_request_; }
-    bool pick_mode() const { return saved_request_ == 4; }
+    bool pick_mode() const { return saved_request_ == kit::PICK; }
     std::int64_t target() const { return target_; }
     void set_target(std::int64_t position) { target_ = position; }
     bool found() const { return found_; }
@@ -130,7 +131,7 @@ public:
 
     // The lookup tables' opening page (TableHooks::open_page's default).
     void standard_open();
-    // Adding from the table: clear, REQUEST 1, prepare_add, no current
+    // Adding from the table: clear, REQUEST ADD, prepare_add, no current
     // record, the form.
     void call_add_form();
     // Shows entry i in row i (the highlight row is left on i).

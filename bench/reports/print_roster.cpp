@@ -25,7 +25,7 @@
 #include "harness/harness.h"
 #include "records/files.h"
 #include "records/record_file.h"
-#include "reports/reports.h"
+#include "kit/procedures.h"
 #include "screen/format.h"
 
 // ---- C++ heap accounting -----------------------------------------------------

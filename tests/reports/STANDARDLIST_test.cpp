@@ -8,7 +8,7 @@
 #include "harness/harness.h"
 #include "printed_page.h"
 #include "reports/print_job.h"
-#include "reports/reports.h"
+#include "kit/procedures.h"
 #include "roster_fixture.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

@@ -9,7 +9,7 @@
 
 #include "printed_page.h"
 #include "reports/print_job.h"
-#include "reports/reports.h"
+#include "kit/procedures.h"
 #include "reports/shared_structures.h"
 #include "roster_fixture.h"
 #include "screen/keys.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "printed_page.h"
-#include "reports/reports.h"
+#include "kit/procedures.h"
 #include "roster_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// The pieces the menu and help windows are drawn from, so that a window
-// definition reads like its layout: boxes, divider lines, shade runs, bands,
-// blocks of text and the drop shadow.
+// The pieces every procedure's window is drawn from, so that a window
+// definition reads like its layout: boxes and frame lines, shade runs,
+// bands and usage lines, blocks of text, drop shadows and the colours the
+// windows share.
 //
 // Rows and columns are window positions, both ends included (Rows{2, 5} is
 // rows 2 to 5). Every piece is plain window items; items() joins the lists of
@@ -12,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/colour.h"
 #include "screen/window.h"
 
-namespace menus {
+namespace kit {
 
 struct Rows {
     int first = 1, last = 1;
@@ -22,6 +24,13 @@ struct Rows {
 struct Cols {
     int first = 1, last = 1;
 };
+
+// The drop shadow of every window: dark grey on black over the characters
+// beneath.
+inline constexpr screen::Attr SHADOW = screen::on(screen::DARK_GREY, screen::BLACK);
+// The tables' border and their page rows.
+inline constexpr screen::Attr TABLE_BORDER = screen::on(screen::BLACK, screen::RED);
+inline constexpr screen::Attr PAGE_ROWS = screen::on(screen::BLACK, screen::LIGHT_GREY);
 
 // The line characters of a box: corners, the across line and the down line.
 struct BoxStyle {
@@ -32,8 +41,13 @@ inline constexpr BoxStyle DOUBLE{u8"╔", u8"═", u8"╗", u8"║", u8"╚", u8
 // Double across, single down.
 inline constexpr BoxStyle MIXED{u8"╒", u8"═", u8"╕", u8"│", u8"╘", u8"╛"};
 
-// left, then fill up to width characters, then right, in code page 437:
-// line(u8"╠", u8"═", u8"╣", 36).
+// A frame line of width characters in code page 437: left, fill repeated,
+// right (each one character given as UTF-8; an empty end is fill too). With
+// a joint, the character at column joint_col (1 = the left end) is the joint
+// instead of the fill: frame_line(u8"└", u8"─", u8"┘", 36, u8"┴", 23).
+std::string frame_line(std::u8string_view left, std::u8string_view fill, std::u8string_view right, int width,
+                       std::u8string_view joint = u8"", int joint_col = 0);
+// The same without a joint: line(u8"╠", u8"═", u8"╣", 36).
 std::string line(std::u8string_view left, std::u8string_view fill, std::u8string_view right, int width);
 // count characters ch (one code-page-437 character given as UTF-8).
 std::string run(std::u8string_view ch, int count);
@@ -44,6 +58,9 @@ std::vector<screen::Item> box(Rows rows, Cols cols, const BoxStyle& style, scree
 screen::Item paint(Rows rows, Cols cols, screen::Attr colour);
 // The shade character (▓) over columns of one row.
 screen::Item shade(int row, Cols cols, screen::Attr colour);
+// A usage line: a band over `band` of the row and the text on it from col,
+// both in colour ("ESC = EXIT" on its band).
+std::vector<screen::Item> usage_line(int row, Cols band, int col, screen::Chars text, screen::Attr colour);
 
 // A block of texts in one colour, one literal a row of the layout.
 struct TextAt {
@@ -52,11 +69,12 @@ struct TextAt {
 };
 std::vector<screen::Item> texts(screen::Attr colour, std::initializer_list<TextAt> block);
 
-// The drop shadow of a window of height x width: dark grey on black over the
-// characters beneath, one column along the right edge from row 2 down and one
-// row along the bottom from column 3; the top-right cell and the two
-// bottom-left cells show the screen beneath unchanged.
-std::vector<screen::Item> window_shadow(int height, int width);
+// The drop shadow of a window of height x width: one column along the right
+// edge from row 2 down and one row along the bottom from column see_through
+// + 1; the top-right cell and the first see_through cells of the bottom row
+// show the screen beneath unchanged. The menus and help windows leave two
+// cells see-through, the tables and forms one.
+std::vector<screen::Item> window_shadow(int height, int width, int see_through = 2);
 // The same without the right-hand column, for a window as wide as the screen:
 // the bottom row from column 3, the two bottom-left cells see-through.
 std::vector<screen::Item> bottom_shadow(int height, int width);
@@ -69,4 +87,4 @@ std::vector<screen::Item> box_shadow(int row, int col, int height, int width);
 // The lists joined in order.
 std::vector<screen::Item> items(std::initializer_list<std::vector<screen::Item>> parts);
 
-}  // namespace menus
+}  // namespace kit
