@@ -1,5 +1,5 @@
 #include "platform/ncurses_terminal.h"
-#include "screen/keys.h"
+#include "platform/key_codes.h"
 #include "vt_screen.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace k = screen::keys;
+namespace k = platform::keys;
 using platform::Cell;
 using platform::Cells;
 using platform::Cursor;
@@ -217,8 +217,13 @@ TEST_F(NcursesTerminalTest, ReadsKeysThroughTheDecoder) {
     EXPECT_EQ(term_->key_waiting(), 0);
 
     pty_->type("a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(term_->key_waiting(), 'a');
+    // Waits for the key to arrive rather than for a fixed time.
+    int waiting = 0;
+    for (int i = 0; i < 400 && waiting == 0; ++i) {
+        waiting = term_->key_waiting();
+        if (waiting == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(waiting, 'a');
     EXPECT_EQ(term_->key_waiting(), 'a');
     EXPECT_EQ(term_->read_key(), 'a');
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,7 @@ struct FaultCase {
     std::size_t jobs_taken;
     int attempts;
     int error_code;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrinterFault : public ReportScheme, public ::testing::WithParamInterface<FaultCase> {};
