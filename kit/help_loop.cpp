@@ -32,12 +32,9 @@ void run_help(const screen::Window& window, Procedure on_f1) {
             call_keeping_request(on_f1);
             continue;
         }
-        if (a.key == keys::CTRL_ESC) return;
+        if (leaves(a)) return;
         if (complete_on_f10(a.key)) continue;
         switch (a.field) {
-        case 1:
-            if (a.key == keys::ESC) return;
-            break;
         case 2:
             if (a.key != keys::ENTER && a.key != 0) {
                 screen::beep();

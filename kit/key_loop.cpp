@@ -31,6 +31,10 @@ Accepted KeyLoop::next() {
     return accept();
 }
 
+bool leaves(const Accepted& accepted) {
+    return accepted.key == keys::CTRL_ESC || (accepted.field == 1 && accepted.key == keys::ESC);
+}
+
 bool complete_on_f10(int key) {
     if (key != keys::F10) return false;
     screen::complete_from_current_field();

@@ -7,7 +7,7 @@
 //   kit::KeyLoop loop;
 //   for (;;) {
 //       const kit::Accepted a = loop.next();           // Ctrl+Esc and F10 alerted
-//       if (a.key == keys::CTRL_ESC) return;
+//       if (kit::leaves(a)) return;                     // Ctrl+Esc, Esc at field 1
 //       if (kit::complete_on_f10(a.key)) continue;
 //       switch (a.field) { ... }
 //   }
@@ -55,6 +55,10 @@ public:
 private:
     bool first_ = true;
 };
+
+// The ways out every procedure has alike: Ctrl+Esc anywhere, and Esc that
+// steps back onto the leading placeholder (field 1).
+bool leaves(const Accepted& accepted);
 
 // F10: stores what every field shows and completes the screen from the
 // field the last accept returned from; true when key was F10.

@@ -30,12 +30,9 @@ void run_menu(const screen::Window& window, values::Text<32>& choice, std::span<
     for (;;) {
         if (before_accept != nullptr) before_accept();
         const Accepted a = loop.next();
-        if (a.key == keys::CTRL_ESC) return;
+        if (leaves(a)) return;
         if (complete_on_f10(a.key)) continue;
         switch (a.field) {
-        case 1:
-            if (a.key == keys::ESC) return;
-            break;
         case 2:
             screen::select_field(a.key == keys::ESC ? 1 : MENU_FIELD);
             break;

@@ -56,6 +56,23 @@ std::vector<Item> box(Rows rows, Cols cols, const BoxStyle& style, Attr colour) 
     };
 }
 
+std::vector<Item> divided_box(Rows rows, Cols cols, const BoxStyle& style, Attr colour, int divider, int joint,
+                              Attr inner) {
+    const int width = cols.last - cols.first + 1;
+    return items({
+        box(rows, cols, style, colour),
+        {
+            Literal{.row = divider, .col = cols.first, .text = u8"├", .colour = colour},
+            Literal{.row = divider, .col = cols.first + 1,
+                    .text = frame_line(u8"", u8"─", u8"", width - 2, u8"┬", joint - cols.first), .colour = inner},
+            Literal{.row = divider, .col = cols.last, .text = u8"┤", .colour = colour},
+            Repeat{.down = rows.last - divider - 1,
+                   .items = {Literal{.row = divider + 1, .col = joint, .text = u8"│", .colour = inner}}},
+            Literal{.row = rows.last, .col = joint, .text = Chars::from_utf8(style.bottom_joint), .colour = colour},
+        },
+    });
+}
+
 Item paint(Rows rows, Cols cols, Attr colour) {
     return Paint{.row = rows.first, .col = cols.first, .height = rows.last - rows.first + 1,
                  .width = cols.last - cols.first + 1, .colour = colour};

@@ -32,14 +32,15 @@ inline constexpr screen::Attr SHADOW = screen::on(screen::DARK_GREY, screen::BLA
 inline constexpr screen::Attr TABLE_BORDER = screen::on(screen::BLACK, screen::RED);
 inline constexpr screen::Attr PAGE_ROWS = screen::on(screen::BLACK, screen::LIGHT_GREY);
 
-// The line characters of a box: corners, the across line and the down line.
+// The line characters of a box: corners, the across line and the down line;
+// bottom_joint is where a single line down inside the box meets the bottom.
 struct BoxStyle {
-    std::u8string_view top_left, across, top_right, down, bottom_left, bottom_right;
+    std::u8string_view top_left, across, top_right, down, bottom_left, bottom_right, bottom_joint;
 };
-inline constexpr BoxStyle SINGLE{u8"┌", u8"─", u8"┐", u8"│", u8"└", u8"┘"};
-inline constexpr BoxStyle DOUBLE{u8"╔", u8"═", u8"╗", u8"║", u8"╚", u8"╝"};
+inline constexpr BoxStyle SINGLE{u8"┌", u8"─", u8"┐", u8"│", u8"└", u8"┘", u8"┴"};
+inline constexpr BoxStyle DOUBLE{u8"╔", u8"═", u8"╗", u8"║", u8"╚", u8"╝", u8"╧"};
 // Double across, single down.
-inline constexpr BoxStyle MIXED{u8"╒", u8"═", u8"╕", u8"│", u8"╘", u8"╛"};
+inline constexpr BoxStyle MIXED{u8"╒", u8"═", u8"╕", u8"│", u8"╘", u8"╛", u8"╧"};
 
 // A frame line of width characters in code page 437: left, fill repeated,
 // right (each one character given as UTF-8; an empty end is fill too). With
@@ -54,6 +55,12 @@ std::string run(std::u8string_view ch, int count);
 
 // A box outline over the rows and columns, in the style, in colour.
 std::vector<screen::Item> box(Rows rows, Cols cols, const BoxStyle& style, screen::Attr colour);
+// A box divided across by a single line at row `divider`, with a single line
+// down from it at column `joint` to the bottom line: the key lines under a
+// form. The divider and the line down are in `inner`, their ends in the
+// box's colour.
+std::vector<screen::Item> divided_box(Rows rows, Cols cols, const BoxStyle& style, screen::Attr colour, int divider,
+                                      int joint, screen::Attr inner);
 // A blanked area in colour (a band, a panel).
 screen::Item paint(Rows rows, Cols cols, screen::Attr colour);
 // The shade character (▓) over columns of one row.

@@ -18,13 +18,8 @@ const Window& catform_window() {
     static const Window window{
         .height = 9, .width = 37, .colour = on(WHITE, BLUE),
         .items = items({
-            box(Rows{1, 8}, Cols{1, 36}, SINGLE, FRAME),
+            divided_box(Rows{1, 8}, Cols{1, 36}, SINGLE, FRAME, 6, 23, INNER),
             {
-                Literal{.row = 6, .col = 1, .text = u8"├", .colour = FRAME},
-                Literal{.row = 6, .col = 2, .text = frame_line(u8"", u8"─", u8"", 34, u8"┬", 22), .colour = INNER},
-                Literal{.row = 6, .col = 36, .text = u8"┤", .colour = FRAME},
-                Literal{.row = 7, .col = 23, .text = u8"│", .colour = INNER},
-                Literal{.row = 8, .col = 23, .text = u8"┴", .colour = FRAME},
                 Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
                 Literal{.row = 4, .col = 7, .text = "Equipment Category - Type", .colour = on(WHITE, BLUE)},
                 Literal{.row = 7, .col = 3, .text = "ENTER or F-10 = Save", .colour = KEY_LINE},

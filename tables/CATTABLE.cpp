@@ -23,14 +23,10 @@ const Window& cattable_window() {
                 Literal{.row = 3, .col = 2, .text = frame_line(u8"", u8"─", u8"", 34), .colour = TABLE_BORDER},
                 Literal{.row = 7, .col = 1, .text = u8"├", .colour = TABLE_BORDER},
                 Literal{.row = 7, .col = 36, .text = u8"┤", .colour = TABLE_BORDER},
-                Paint{.row = 4, .col = 3, .height = 20, .width = 32, .colour = PAGE_ROWS},
-                Placeholder{.row = 4, .col = 3},
-                Placeholder{.row = 4, .col = 3},
-                Repeat{.down = 20, .index = &cat_row, .items = {
-                    Display{.row = 4, .col = 4, .id = CAT_ROW_CATEGORY, .format = string_of(30)},
-                    Point{.row = 4, .col = 3, .height = 1, .width = 32},
-                }},
             },
+            page_rows(Rows{4, 23}, Cols{3, 34}, cat_row, {
+                Display{.row = 4, .col = 4, .id = CAT_ROW_CATEGORY, .format = string_of(30)},
+            }),
             window_shadow(25, 37, 1),
         }),
     };

@@ -18,13 +18,8 @@ const Window& nameform_window() {
     static const Window window{
         .height = 10, .width = 57, .colour = on(WHITE, BLUE),
         .items = items({
-            box(Rows{1, 9}, Cols{1, 56}, SINGLE, FRAME),
+            divided_box(Rows{1, 9}, Cols{1, 56}, SINGLE, FRAME, 7, 30, INNER),
             {
-                Literal{.row = 7, .col = 1, .text = u8"├", .colour = FRAME},
-                Literal{.row = 7, .col = 2, .text = frame_line(u8"", u8"─", u8"", 54, u8"┬", 29), .colour = INNER},
-                Literal{.row = 7, .col = 56, .text = u8"┤", .colour = FRAME},
-                Literal{.row = 8, .col = 30, .text = u8"│", .colour = INNER},
-                Literal{.row = 9, .col = 30, .text = u8"┴", .colour = FRAME},
                 Display{.row = 2, .col = 14, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
                 Literal{.row = 4, .col = 4, .text = "ROADNAME:", .colour = on(WHITE, BLUE)},
                 Literal{.row = 6, .col = 18, .text = "REPORTING MARK:", .colour = on(WHITE, BLUE)},

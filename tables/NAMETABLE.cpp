@@ -24,15 +24,11 @@ const Window& nametable_window() {
                 Literal{.row = 4, .col = 1, .text = frame_line(u8"├", u8"─", u8"┤", 53), .colour = TABLE_BORDER},
                 Literal{.row = 5, .col = 3, .text = "RAILROAD NAME", .colour = on(WHITE, RED)},
                 Literal{.row = 5, .col = 46, .text = "MARKS", .colour = on(WHITE, RED)},
-                Paint{.row = 6, .col = 2, .height = 10, .width = 51, .colour = PAGE_ROWS},
-                Placeholder{.row = 6, .col = 2},
-                Placeholder{.row = 6, .col = 2},
-                Repeat{.down = 10, .index = &name_row, .items = {
-                    Display{.row = 6, .col = 3, .id = ROA_ROW_NAME, .format = string_of(40)},
-                    Display{.row = 6, .col = 46, .id = ROA_ROW_MARKS, .format = string_of(6)},
-                    Point{.row = 6, .col = 2, .height = 1, .width = 51},
-                }},
             },
+            page_rows(Rows{6, 15}, Cols{2, 52}, name_row, {
+                Display{.row = 6, .col = 3, .id = ROA_ROW_NAME, .format = string_of(40)},
+                Display{.row = 6, .col = 46, .id = ROA_ROW_MARKS, .format = string_of(6)},
+            }),
             window_shadow(17, 54, 1),
         }),
     };

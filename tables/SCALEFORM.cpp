@@ -18,13 +18,8 @@ const Window& scaleform_window() {
     static const Window window{
         .height = 8, .width = 37, .colour = on(WHITE, BLUE),
         .items = items({
-            box(Rows{1, 7}, Cols{1, 36}, MIXED, FRAME),
+            divided_box(Rows{1, 7}, Cols{1, 36}, MIXED, FRAME, 5, 23, INNER),
             {
-                Literal{.row = 5, .col = 1, .text = u8"├", .colour = FRAME},
-                Literal{.row = 5, .col = 2, .text = frame_line(u8"", u8"─", u8"", 34, u8"┬", 22), .colour = INNER},
-                Literal{.row = 5, .col = 36, .text = u8"┤", .colour = FRAME},
-                Literal{.row = 6, .col = 23, .text = u8"│", .colour = INNER},
-                Literal{.row = 7, .col = 23, .text = u8"╧", .colour = FRAME},
                 Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
                 Literal{.row = 4, .col = 10, .text = "MODEL SCALE:", .colour = on(WHITE, BLUE)},
                 Literal{.row = 6, .col = 3, .text = "ENTER or F-10 = SAVE", .colour = KEY_LINE},

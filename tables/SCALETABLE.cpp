@@ -21,14 +21,10 @@ const Window& scaletable_window() {
                 Literal{.row = 1, .col = 2, .text = "F-1 key = HELP", .colour = TABLE_BORDER},
                 Literal{.row = 2, .col = 3, .text = "MODEL SCALES", .colour = on(YELLOW, RED)},
                 Literal{.row = 3, .col = 1, .text = frame_line(u8"├", u8"─", u8"┤", 16), .colour = TABLE_BORDER},
-                Paint{.row = 4, .col = 6, .height = 8, .width = 6, .colour = PAGE_ROWS},
-                Placeholder{.row = 4, .col = 6},
-                Placeholder{.row = 4, .col = 6},
-                Repeat{.down = 8, .index = &scale_row, .items = {
-                    Display{.row = 4, .col = 7, .id = SCA_ROW_SCALE, .format = string_of(4)},
-                    Point{.row = 4, .col = 6, .height = 1, .width = 6},
-                }},
             },
+            page_rows(Rows{4, 11}, Cols{6, 11}, scale_row, {
+                Display{.row = 4, .col = 7, .id = SCA_ROW_SCALE, .format = string_of(4)},
+            }),
             window_shadow(13, 17, 1),
         }),
     };

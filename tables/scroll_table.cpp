@@ -1,5 +1,7 @@
 #include "tables/scroll_table.h"
 
+#include <utility>
+
 #include "kit/key_loop.h"
 #include "kit/request.h"
 #include "screen/keys.h"
@@ -31,6 +33,18 @@ void TableHooks::to_end(ScrollTable& t) {
 void TableHooks::lost_row(ScrollTable& t) {
     t.set_target(0);
     t.position_at_target();
+}
+
+std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
+                                    std::vector<screen::Item> shown) {
+    shown.push_back(screen::Point{.row = rows.first, .col = cols.first, .height = 1,
+                                  .width = cols.last - cols.first + 1});
+    return {
+        kit::paint(rows, cols, kit::PAGE_ROWS),
+        screen::Placeholder{.row = rows.first, .col = cols.first},
+        screen::Placeholder{.row = rows.first, .col = cols.first},
+        screen::Repeat{.down = rows.last - rows.first + 1, .index = &highlight, .items = std::move(shown)},
+    };
 }
 
 // ---- Read steps ---------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "kit/request.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "screen/window.h"
 #include "tables/page_list.h"
@@ -57,6 +58,13 @@ struct TableDef {
 
 // The point field over the page rows.
 inline constexpr int POINT_FIELD = 3;
+
+// The fields of a table window: the page rows over `rows` x `cols` in the
+// page rows' colour, the two leading placeholders at their first cell and
+// the rows' repeat group, indexed by `highlight`, holding the columns shown
+// (display fields at the first row) and the point field's bar across them.
+std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
+                                    std::vector<screen::Item> shown);
 
 class ScrollTable;
 
