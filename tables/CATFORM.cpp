@@ -22,15 +22,13 @@ const Window& catform_window() {
             {
                 Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
                 Literal{.row = 4, .col = 7, .text = "Equipment Category - Type", .colour = on(WHITE, BLUE)},
-                Literal{.row = 7, .col = 3, .text = "ENTER or F-10 = Save", .colour = KEY_LINE},
-                Literal{.row = 7, .col = 25, .text = "ESC = Exit", .colour = KEY_LINE},
-                Placeholder{.row = 2, .col = 34},
-                Entry{.row = 5, .col = 4, .format = string_of(30), .var = records::CAT.CATEGORY,
-                      .colour = on(WHITE, BLACK), .edit = on(BLACK, LIGHT_GREY),
-                      .attrs = {.required = true, .upper = true, .left_justify = true}},
-                Placeholder{.row = 5, .col = 34},
-                Pause{.row = 5, .col = 34},
             },
+            texts(KEY_LINE, {{7, 3, "ENTER or F-10 = Save"}, {7, 25, "ESC = Exit"}}),
+            {
+                Placeholder{.row = 2, .col = 34},
+                lookup_entry(5, 4, 30, records::CAT.CATEGORY),
+            },
+            write_and_confirm(5, 34),
             window_shadow(9, 37, 1),
         }),
     };

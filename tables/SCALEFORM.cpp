@@ -22,15 +22,13 @@ const Window& scaleform_window() {
             {
                 Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
                 Literal{.row = 4, .col = 10, .text = "MODEL SCALE:", .colour = on(WHITE, BLUE)},
-                Literal{.row = 6, .col = 3, .text = "ENTER or F-10 = SAVE", .colour = KEY_LINE},
-                Literal{.row = 6, .col = 25, .text = "ESC = EXIT", .colour = KEY_LINE},
-                Placeholder{.row = 2, .col = 34},
-                Entry{.row = 4, .col = 24, .format = string_of(4), .var = records::SCA.SCALE,
-                      .colour = on(WHITE, BLACK), .edit = on(BLACK, LIGHT_GREY),
-                      .attrs = {.required = true, .upper = true, .left_justify = true}},
-                Placeholder{.row = 4, .col = 28},
-                Pause{.row = 4, .col = 28},
             },
+            texts(KEY_LINE, {{6, 3, "ENTER or F-10 = SAVE"}, {6, 25, "ESC = EXIT"}}),
+            {
+                Placeholder{.row = 2, .col = 34},
+                lookup_entry(4, 24, 4, records::SCA.SCALE),
+            },
+            write_and_confirm(4, 28),
             window_shadow(8, 37, 1),
         }),
     };

@@ -68,6 +68,10 @@ bool write(const FormDef& def) {
 
 }  // namespace
 
+std::vector<screen::Item> write_and_confirm(int row, int col) {
+    return {screen::Placeholder{.row = row, .col = col}, screen::Pause{.row = row, .col = col}};
+}
+
 void run_form(const FormDef& def) {
     FormHooks none;
     run_form(def, none);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "records/record_file.h"
 #include "screen/window.h"
@@ -35,6 +36,10 @@ struct FormDef {
     int write_field = 3;            // the write placeholder
     int confirm_field = 4;          // the delete confirmation
 };
+
+// The last two fields of a form window, both at (row, col): the write
+// placeholder and the delete confirmation.
+std::vector<screen::Item> write_and_confirm(int row, int col);
 
 // Where a form differs from the lookup forms; the defaults do nothing.
 class FormHooks {
