@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/procedures.h"
 #include "printed_page.h"
 #include "reports/print_job.h"
-#include "kit/procedures.h"
 #include "reports/shared_structures.h"
 #include "roster_fixture.h"
 #include "screen/keys.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "printed_page.h"
 #include "kit/procedures.h"
+#include "printed_page.h"
 #include "roster_fixture.h"
 
 namespace {
