@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "records/fields.h"
 #include "screen/screen.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "records/fields.h"
+#include "values/text.h"
 
 namespace kit {
 
@@ -19,7 +19,7 @@ using Procedure = void (*)();
 bool pick(Procedure table);
 
 template <std::size_t N>
-bool pick(Procedure table, records::Text<N>& to, const records::Text<N>& from) {
+bool pick(Procedure table, values::Text<N>& to, const values::Text<N>& from) {
     if (!pick(table)) return false;
     to = from;
     return true;

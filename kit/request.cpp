@@ -1,4 +1,4 @@
 #include "kit/request.h"
 
 std::int16_t REQUEST = kit::DONE;
-records::Text<30> FORM_MESSAGE;
+values::Text<30> FORM_MESSAGE;

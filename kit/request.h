@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "records/fields.h"
+#include "values/text.h"
 
 namespace kit {
 
@@ -27,4 +27,4 @@ enum Request : std::int16_t {
 
 extern std::int16_t REQUEST;
 // The message line of every record form.
-extern records::Text<30> FORM_MESSAGE;
+extern values::Text<30> FORM_MESSAGE;

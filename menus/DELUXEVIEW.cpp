@@ -1,16 +1,16 @@
+#include "kit/menu_loop.h"
 #include "kit/procedures.h"
-#include "menus/menu_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
-#include "records/fields.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
+#include "values/text.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
-records::Text<32> deluxe_choice;
+values::Text<32> deluxe_choice;
 
 constexpr Attr BODY = on(WHITE, BLUE);
 constexpr Attr FRAME = on(CYAN, BLUE);
@@ -29,12 +29,11 @@ const Window& deluxe_window() {
             {
                 Literal{.row = 4, .col = 1, .text = line(u8"╠", u8"═", u8"╣", 41), .colour = FRAME},
                 Literal{.row = 14, .col = 1, .text = line(u8"╠", u8"═", u8"╣", 41), .colour = FRAME},
-                paint(Rows{2, 2}, Cols{15, 28}, BAND),
-                Literal{.row = 2, .col = 16, .text = "DELUXE LEVEL", .colour = BAND},
-                paint(Rows{3, 3}, Cols{4, 37}, HEADING),
-                Literal{.row = 3, .col = 6, .text = "MODEL RAILROAD EQUIPMENT ROSTER", .colour = HEADING},
-                paint(Rows{5, 5}, Cols{2, 40}, HEADING),
-                Literal{.row = 5, .col = 8, .text = "View/Update Equipment by...", .colour = HEADING},
+            },
+            usage_line(2, Cols{15, 28}, 16, "DELUXE LEVEL", BAND),
+            usage_line(3, Cols{4, 37}, 6, "MODEL RAILROAD EQUIPMENT ROSTER", HEADING),
+            usage_line(5, Cols{2, 40}, 8, "View/Update Equipment by...", HEADING),
+            {
 
                 paint(Rows{6, 12}, Cols{5, 37}, PANEL),
                 paint(Rows{7, 13}, Cols{38, 38}, PANEL_SHADOW),
@@ -44,12 +43,10 @@ const Window& deluxe_window() {
                 Literal{.row = 11, .col = 7, .text = "PROTOTYPE", .colour = LABEL},
 
                 Literal{.row = 15, .col = 6, .text = "HIGHLIGHT choice and press ENTER", .colour = BODY},
-                paint(Rows{16, 16}, Cols{16, 27}, HEADING),
-                Literal{.row = 16, .col = 17, .text = "ESC = EXIT", .colour = HEADING},
-
-                Placeholder{.row = 16, .col = 27},
-                Placeholder{.row = 16, .col = 27},
-                Menu{.row = 16, .col = 27, .var = deluxe_choice},
+            },
+            usage_line(16, Cols{16, 27}, 17, "ESC = EXIT", HEADING),
+            menu_fields(16, 27, deluxe_choice),
+            {
                 // MODEL
                 MenuItem{.row = 6, .col = 17, .text = " CATEGORY-TYPE ", .colour = PANEL, .highlight = CHOSEN},
                 MenuItem{.row = 7, .col = 17, .text = " ROAD NAME & NUMBER ", .colour = PANEL, .highlight = CHOSEN},
@@ -69,8 +66,8 @@ const Window& deluxe_window() {
 }  // namespace menus
 
 void DELUXEVIEW() {
-    static constexpr menus::Procedure calls[] = {
+    static constexpr kit::Procedure calls[] = {
         ASKMODTYPE, MODROADTABLE, MODELSCALE, MODMFGRTABLE, ASKPROTYPE, PROROADTABLE,
     };
-    menus::run_menu(menus::deluxe_window(), menus::deluxe_choice, calls);
+    kit::run_menu(menus::deluxe_window(), menus::deluxe_choice, calls);
 }

@@ -1,11 +1,12 @@
-#include "menus/help_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
+#include "kit/help_loop.h"
+#include "kit/procedures.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
 // No position: it opens below the form field the user was on.
@@ -44,4 +45,4 @@ const Window& form_help_window() {
 }  // namespace
 }  // namespace menus
 
-void FORMHELP1() { menus::run_help(menus::form_help_window(), FORMHELP2); }
+void FORMHELP1() { kit::run_help(menus::form_help_window(), FORMHELP2); }

@@ -1,11 +1,12 @@
-#include "menus/help_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
+#include "kit/help_loop.h"
+#include "kit/procedures.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
 // As wide as the screen: the shadow is the bottom row only.
@@ -41,4 +42,4 @@ const Window& optional_fields_help_window() {
 }  // namespace
 }  // namespace menus
 
-void FORMHELP2() { menus::run_help(menus::optional_fields_help_window()); }
+void FORMHELP2() { kit::run_help(menus::optional_fields_help_window()); }

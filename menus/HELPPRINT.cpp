@@ -1,11 +1,12 @@
-#include "menus/help_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
+#include "kit/help_loop.h"
+#include "kit/procedures.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
 // See-through: only the three boxes are drawn, the print menu stays readable
@@ -50,4 +51,4 @@ const Window& print_help_window() {
 }  // namespace
 }  // namespace menus
 
-void HELPPRINT() { menus::run_help(menus::print_help_window()); }
+void HELPPRINT() { kit::run_help(menus::print_help_window()); }

@@ -1,21 +1,19 @@
+#include "kit/menu_loop.h"
 #include "kit/procedures.h"
-#include "menus/menu_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
-#include "records/fields.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
-#include "tables/tables.h"
+#include "values/text.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
-records::Text<32> main_choice;
+values::Text<32> main_choice;
 constexpr DisplayId TODAY{1};
 
 constexpr Attr FRAME = on(LIGHT_GREY, BLUE);
-constexpr Attr SHADOW = on(DARK_GREY, BLACK);
 constexpr Attr BODY = on(WHITE, BLUE);
 constexpr Attr TITLE = on(WHITE, RED);
 constexpr Attr PANEL = on(RED, LIGHT_GREY);
@@ -35,9 +33,8 @@ const Window& main_window() {
                 shade(2, Cols{79, 79}, FRAME),
             },
             box(Rows{2, 5}, Cols{3, 78}, DOUBLE, FRAME),
+            usage_line(3, Cols{28, 54}, 30, "CARLEDGER - Version 1.1", TITLE),
             {
-                paint(Rows{3, 3}, Cols{28, 54}, TITLE),
-                Literal{.row = 3, .col = 30, .text = "CARLEDGER - Version 1.1", .colour = TITLE},
                 Display{.row = 4, .col = 5, .id = TODAY, .format = date_style(1), .colour = BODY},
                 shade(6, Cols{1, 4}, FRAME),
                 Repeat{.down = 3, .items = {shade(3, Cols{79, 79}, SHADOW)}},
@@ -67,10 +64,9 @@ const Window& main_window() {
                 shade(24, Cols{5, 79}, SHADOW),
                 shade(24, Cols{1, 4}, FRAME),
                 shade(24, Cols{80, 80}, FRAME),
-
-                Placeholder{.row = 4, .col = 13},
-                Placeholder{.row = 4, .col = 13},
-                Menu{.row = 4, .col = 13, .var = main_choice},
+            },
+            menu_fields(4, 13, main_choice),
+            {
                 MenuItem{.row = 10, .col = 17, .text = " Equipment Roster ", .colour = ITEM, .highlight = CHOSEN},
                 MenuItem{.row = 12, .col = 17, .text = " Model Scales ", .colour = ITEM, .highlight = CHOSEN},
                 MenuItem{.row = 14, .col = 17, .text = " Categories - Types ", .colour = ITEM, .highlight = CHOSEN},
@@ -88,8 +84,8 @@ void show_today() { assign(TODAY, today()); }
 }  // namespace menus
 
 void MAIN() {
-    static constexpr menus::Procedure calls[] = {
+    static constexpr kit::Procedure calls[] = {
         ROSTERVIEW, SCALETABLE, CATTABLE, NAMETABLE, ROSTERLISTS,
     };
-    menus::run_menu(menus::main_window(), menus::main_choice, calls, menus::show_today);
+    kit::run_menu(menus::main_window(), menus::main_choice, calls, menus::show_today);
 }

@@ -1,15 +1,16 @@
-#include "menus/menu_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
-#include "records/fields.h"
+#include "kit/menu_loop.h"
+#include "kit/procedures.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
+#include "values/text.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
-records::Text<32> level_choice;
+values::Text<32> level_choice;
 
 constexpr Attr BODY = on(BLUE, CYAN);
 constexpr Attr ITEM = on(BLUE, CYAN);
@@ -22,12 +23,10 @@ const Window& level_window() {
             box(Rows{1, 8}, Cols{1, 22}, SINGLE, on(LIGHT_BLUE, CYAN)),
             {
                 Literal{.row = 2, .col = 3, .text = "Select the program", .colour = BODY},
-                paint(Rows{3, 3}, Cols{9, 17}, on(BLACK, CYAN)),
-                Literal{.row = 3, .col = 10, .text = "LEVEL", .colour = on(BLACK, CYAN)},
-
-                Placeholder{.row = 3, .col = 15},
-                Placeholder{.row = 3, .col = 15},
-                Menu{.row = 3, .col = 15, .var = level_choice},
+            },
+            usage_line(3, Cols{9, 17}, 10, "LEVEL", on(BLACK, CYAN)),
+            menu_fields(3, 15, level_choice),
+            {
                 MenuItem{.row = 5, .col = 7, .text = " STANDARD ", .colour = ITEM, .highlight = CHOSEN},
                 MenuItem{.row = 7, .col = 8, .text = " DELUXE ", .colour = ITEM, .highlight = CHOSEN},
             },
@@ -41,6 +40,6 @@ const Window& level_window() {
 }  // namespace menus
 
 void ROSTERVIEW() {
-    static constexpr menus::Procedure calls[] = {STANDARDVIEW, DELUXEVIEW};
-    menus::run_menu(menus::level_window(), menus::level_choice, calls);
+    static constexpr kit::Procedure calls[] = {STANDARDVIEW, DELUXEVIEW};
+    kit::run_menu(menus::level_window(), menus::level_choice, calls);
 }

@@ -1,11 +1,12 @@
-#include "menus/help_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
+#include "kit/help_loop.h"
+#include "kit/procedures.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
 const Window& short_form_help_window() {
@@ -41,4 +42,4 @@ const Window& short_form_help_window() {
 }  // namespace
 }  // namespace menus
 
-void SHORTFORMHLP() { menus::run_help(menus::short_form_help_window()); }
+void SHORTFORMHLP() { kit::run_help(menus::short_form_help_window()); }

@@ -1,17 +1,16 @@
+#include "kit/menu_loop.h"
 #include "kit/procedures.h"
-#include "menus/menu_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
-#include "records/fields.h"
-#include "reports/reports.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
+#include "values/text.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
-records::Text<32> standard_choice;
+values::Text<32> standard_choice;
 
 constexpr Attr BODY = on(YELLOW, BLUE);
 constexpr Attr FRAME = on(CYAN, BLUE);
@@ -28,8 +27,9 @@ const Window& standard_window() {
             {
                 Literal{.row = 4, .col = 1, .text = line(u8"╠", u8"═", u8"╣", 36), .colour = FRAME},
                 Literal{.row = 16, .col = 1, .text = line(u8"╠", u8"═", u8"╣", 36), .colour = FRAME},
-                paint(Rows{2, 2}, Cols{11, 26}, BAND),
-                Literal{.row = 2, .col = 12, .text = "STANDARD LEVEL", .colour = BAND},
+            },
+            usage_line(2, Cols{11, 26}, 12, "STANDARD LEVEL", BAND),
+            {
                 Literal{.row = 3, .col = 3, .text = "MODEL RAILROAD EQUIPMENT ROSTER", .colour = BODY},
 
                 Literal{.row = 5, .col = 5, .text = "View/Update Equipment by...", .colour = BODY},
@@ -41,16 +41,14 @@ const Window& standard_window() {
                 paint(Rows{12, 14}, Cols{5, 31}, PANEL),
                 paint(Rows{13, 15}, Cols{32, 32}, PANEL_SHADOW),
                 paint(Rows{15, 15}, Cols{7, 31}, PANEL_SHADOW),
-
-                paint(Rows{17, 17}, Cols{3, 34}, on(WHITE, BLUE)),
-                Literal{.row = 17, .col = 3, .text = "HIGHLIGHT choice and press ENTER", .colour = on(WHITE, BLUE)},
+            },
+            usage_line(17, Cols{3, 34}, 3, "HIGHLIGHT choice and press ENTER", on(WHITE, BLUE)),
+            {
                 paint(Rows{18, 18}, Cols{2, 35}, on(WHITE, BLUE)),
-                paint(Rows{18, 18}, Cols{12, 25}, on(YELLOW, BLUE)),
-                Literal{.row = 18, .col = 14, .text = "ESC to EXIT", .colour = on(YELLOW, BLUE)},
-
-                Placeholder{.row = 18, .col = 25},
-                Placeholder{.row = 18, .col = 25},
-                Menu{.row = 18, .col = 25, .var = standard_choice},
+            },
+            usage_line(18, Cols{12, 25}, 14, "ESC to EXIT", on(YELLOW, BLUE)),
+            menu_fields(18, 25, standard_choice),
+            {
                 MenuItem{.row = 7, .col = 6, .text = " Model Railroad Name ", .colour = PANEL, .highlight = CHOSEN},
                 MenuItem{.row = 8, .col = 6, .text = " Equipment Category-Type ", .colour = PANEL, .highlight = CHOSEN},
                 MenuItem{.row = 13, .col = 6, .text = " STANDARD Level Roster ", .colour = PANEL, .highlight = CHOSEN},
@@ -65,8 +63,8 @@ const Window& standard_window() {
 }  // namespace menus
 
 void STANDARDVIEW() {
-    static constexpr menus::Procedure calls[] = {
+    static constexpr kit::Procedure calls[] = {
         STANDARDNAME, STANDARDCAT, STANDARDLIST,
     };
-    menus::run_menu(menus::standard_window(), menus::standard_choice, calls);
+    kit::run_menu(menus::standard_window(), menus::standard_choice, calls);
 }

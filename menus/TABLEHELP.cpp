@@ -1,11 +1,12 @@
-#include "menus/help_loop.h"
-#include "menus/menus.h"
-#include "menus/window_parts.h"
+#include "kit/help_loop.h"
+#include "kit/procedures.h"
+#include "kit/window_parts.h"
 #include "screen/screen.h"
 
 namespace menus {
 namespace {
 
+using namespace kit;
 using namespace screen;
 
 // No position: it opens next to the table row the user was on.
@@ -53,4 +54,4 @@ const Window& table_help_window() {
 }  // namespace
 }  // namespace menus
 
-void TABLEHELP() { menus::run_help(menus::table_help_window()); }
+void TABLEHELP() { kit::run_help(menus::table_help_window()); }

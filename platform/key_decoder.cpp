@@ -1,13 +1,13 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
-#include "screen/keys.h"
+#include "platform/key_codes.h"
 
 #include <optional>
 
 namespace platform {
 
-namespace k = screen::keys;
+namespace k = platform::keys;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The key decoder: bytes from a terminal, and when they came, to key codes.
 //
 // It knows the sequences of xterm, VT terminals, tmux and the Linux console
-// for every key of the key table (screen/keys.h), whatever the terminal's
+// for every key of the key table (platform/key_codes.h), whatever the terminal's
 // description lacks, and xterm's modified-key and CSI-u forms (which report
 // Ctrl+Esc, Ctrl+Enter and Shift+Enter where the terminal can). F12 comes
 // out as Ctrl+Esc. Typed characters arrive as UTF-8 and come out as their

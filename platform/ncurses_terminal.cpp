@@ -2,6 +2,7 @@
 
 #include "platform/colour_map.h"
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 
 #include <algorithm>
@@ -26,10 +27,6 @@
 namespace platform {
 
 namespace {
-
-// Ctrl+Esc of the key table; screen/keys.h cannot stand beside curses.h,
-// whose struct screen clashes with the namespace.
-constexpr int CTRL_ESC_CODE = 279;
 
 // What a signal handler needs to put the terminal back, kept where it can
 // reach it without allocating.
@@ -525,7 +522,7 @@ void NcursesTerminal::present(const Cells& cells, const Cursor& cursor) {
 }
 
 int NcursesTerminal::read_key() {
-    if (!impl_->open) return CTRL_ESC_CODE;
+    if (!impl_->open) return keys::CTRL_ESC;
     impl_->next_key(true);
     return impl_->decoder.pop();
 }

@@ -1,8 +1,8 @@
 // SHORTMRRLIST: the STANDARD roster grouped by model railroad reporting marks.
+#include "kit/procedures.h"
 #include "records/files.h"
 #include "reports/print_structure.h"
 #include "reports/report_scheme.h"
-#include "reports/reports.h"
 #include "reports/shared_structures.h"
 
 namespace reports {

@@ -1,5 +1,5 @@
 #include "kit/procedures.h"
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "roster/roster_tables.h"
 #include "roster/roster_window.h"
@@ -15,7 +15,7 @@ int modcat_row = 1;
 const Window& modcat_window() {
     static const Window window{
         .height = 21, .width = 74, .colour = TEXT,
-        .items = menus::items({
+        .items = kit::items({
             table_frame(21, 74, {5, 17}),
             title(74, 21, "MODEL EQUIPMENT INFORMATION TABLE"),
             {

@@ -1,5 +1,5 @@
 #include "kit/procedures.h"
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "roster/roster_tables.h"
 #include "roster/roster_window.h"
@@ -15,7 +15,7 @@ int proroad_row = 1;
 const Window& proroad_window() {
     static const Window window{
         .height = 20, .width = 63, .colour = TEXT,
-        .items = menus::items({
+        .items = kit::items({
             table_frame(20, 63, {4, 16}),
             title(63, 19, "PROTOTYPE INFORMATION TABLE"),
             {

@@ -1,6 +1,6 @@
 // RECORDFORM: the DELUXE record form, every field of a roster record and its notes.
 #include "kit/procedures.h"
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "roster/record_forms.h"
 #include "screen/screen.h"
@@ -9,10 +9,10 @@ namespace roster {
 namespace {
 
 using namespace screen;
-using menus::box;
-using menus::Cols;
-using menus::Rows;
-using menus::texts;
+using kit::box;
+using kit::Cols;
+using kit::Rows;
+using kit::texts;
 using records::ROS;
 
 constexpr Attr BODY = on(BLACK, LIGHT_GREY);
@@ -35,8 +35,8 @@ Entry number_field(int row, int col, NumberShape shape, Var var, FieldAttrs attr
 const Window& recordform_window() {
     static const Window window{
         .height = 25, .width = 74, .colour = BODY,
-        .items = menus::items({
-            box(Rows{1, 24}, Cols{1, 73}, menus::DOUBLE, BORDER),
+        .items = kit::items({
+            box(Rows{1, 24}, Cols{1, 73}, kit::DOUBLE, BORDER),
             texts(on(LIGHT_CYAN, BLUE), {{1, 3, "F-1 = HELP"}, {1, 62, "ESC = EXIT"}}),
             texts(on(WHITE, BLUE), {{2, 14, "MODEL RAILROAD EQUIPMENT VIEW/UPDATE RECORD FORM"}}),
             texts(on(YELLOW, RED), {{3, 31, "DELUXE VERSION"}}),
@@ -56,7 +56,7 @@ const Window& recordform_window() {
             texts(on(BLUE, CYAN), {{17, 5, "(press F-2 for Roadname table)"}}),
             texts(KEY_LINE, {{23, 3, "press F-10 to SAVE          (RIN:"}, {23, 43, ")         press F-5 to print"}}),
             {Display{.row = 23, .col = 37, .id = RECORD_NUMBER, .format = SHAPE_6, .colour = KEY_LINE}},
-            menus::window_shadow(25, 74),
+            kit::window_shadow(25, 74),
             {
                 Placeholder{.row = 23, .col = 43},
                 text_field(5, 36, ROS.CATEGORY),

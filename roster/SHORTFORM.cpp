@@ -1,6 +1,6 @@
 // SHORTFORM: the STANDARD record form, the six fields every roster record has.
 #include "kit/procedures.h"
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "roster/record_forms.h"
 #include "screen/screen.h"
@@ -9,11 +9,11 @@ namespace roster {
 namespace {
 
 using namespace screen;
-using menus::box;
-using menus::Cols;
-using menus::paint;
-using menus::Rows;
-using menus::texts;
+using kit::box;
+using kit::Cols;
+using kit::paint;
+using kit::Rows;
+using kit::texts;
 using records::ROS;
 
 constexpr Attr BODY = on(WHITE, BLUE);
@@ -27,10 +27,10 @@ constexpr FieldAttrs REQUIRED_TEXT{.required = true, .upper = true, .left_justif
 const Window& shortform_window() {
     static const Window window{
         .height = 18, .width = 51, .row = 2, .col = 1, .colour = BODY,
-        .items = menus::items({
-            box(Rows{1, 17}, Cols{1, 50}, menus::DOUBLE, BORDER),
+        .items = kit::items({
+            box(Rows{1, 17}, Cols{1, 50}, kit::DOUBLE, BORDER),
             {
-                Literal{.row = 15, .col = 1, .text = menus::line(u8"╠", u8"═", u8"╣", 50), .colour = BORDER},
+                Literal{.row = 15, .col = 1, .text = kit::line(u8"╠", u8"═", u8"╣", 50), .colour = BORDER},
                 Literal{.row = 1, .col = 3, .text = "F-1 = HELP", .colour = BODY},
                 Literal{.row = 1, .col = 40, .text = "ESC =EXIT", .colour = BODY},
                 Literal{.row = 2, .col = 3, .text = "MODEL RAILROAD EQUIPMENT VIEW/EDIT RECORD FORM"},
@@ -51,7 +51,7 @@ const Window& shortform_window() {
                 {14, 22, "and Number"},
             }),
             texts(on(YELLOW, BLUE), {{16, 4, "F-10 to SAVE                    F-5 to PRINT"}}),
-            menus::window_shadow(18, 51),
+            kit::window_shadow(18, 51),
             {
                 Placeholder{.row = 5, .col = 41},
                 Entry{.row = 7, .col = 6, .var = ROS.CATEGORY, .colour = FIELD, .edit = EDIT, .attrs = TEXT_RULES},

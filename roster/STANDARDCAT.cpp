@@ -1,5 +1,5 @@
 #include "kit/procedures.h"
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "roster/roster_tables.h"
 #include "roster/roster_window.h"
@@ -15,7 +15,7 @@ int standardcat_row = 1;
 const Window& standardcat_window() {
     static const Window window{
         .height = 21, .width = 79, .colour = on(YELLOW, RED),
-        .items = menus::items({
+        .items = kit::items({
             table_frame(21, 79, {4, 17}),
             title(79, 29, "MODEL INFORMATION TABLE"),
             {

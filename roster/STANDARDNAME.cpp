@@ -1,5 +1,5 @@
 #include "kit/procedures.h"
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "roster/roster_tables.h"
 #include "roster/roster_window.h"
@@ -15,7 +15,7 @@ int standardname_row = 1;
 const Window& standardname_window() {
     static const Window window{
         .height = 20, .width = 78, .colour = TEXT,
-        .items = menus::items({
+        .items = kit::items({
             table_frame(20, 78, {4, 16}),
             title(78, 29, "MODEL INFORMATION TABLE"),
             {

@@ -2,7 +2,7 @@
 
 #include "kit/procedures.h"
 #include "kit/request.h"
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -24,7 +24,7 @@ constexpr Attr HEADING = on(WHITE, BLACK);
 Window category_window(int col) {
     return Window{
         .height = 7, .width = 32, .row = 11, .col = col, .see_through = true,
-        .items = menus::items({
+        .items = kit::items({
             {
                 Paint{.row = 1, .col = 1, .height = 6, .width = 31, .colour = BODY},
                 Literal{.row = 2, .col = 5, .text = "Use", .colour = BODY},
@@ -41,7 +41,7 @@ Window category_window(int col) {
                 Placeholder{.row = 6, .col = 1},
                 Placeholder{.row = 6, .col = 31},
             },
-            menus::window_shadow(7, 32),
+            kit::window_shadow(7, 32),
         }),
     };
 }

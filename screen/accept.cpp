@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/service.h"
 

@@ -19,21 +19,10 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "screen/field_attrs.h"
 #include "screen/format.h"
 
 namespace screen {
-
-enum class TypingMode { Insert, Overwrite };
-
-struct FieldAttrs {
-    bool required = false;
-    bool upper = false;
-    bool left_justify = false;
-    bool numlock = false;
-    bool insert = false;     // insert mode while edited
-    bool overwrite = false;  // overwrite mode while edited
-    bool word_wrap = false;  // text boxes
-};
 
 enum class Move { Stay, Forward, Backward };
 

@@ -45,12 +45,13 @@
 #include "platform/printer.h"
 #include "platform/speaker.h"
 #include "platform/terminal.h"
-#include "records/fields.h"
 #include "screen/colour.h"
-#include "screen/editors.h"
+#include "screen/field_attrs.h"
 #include "screen/keys.h"
 #include "screen/strings.h"
 #include "screen/window.h"
+#include "values/decimal.h"
+#include "values/text.h"
 
 namespace screen {
 
@@ -125,9 +126,9 @@ void assign(DisplayId field, std::string_view text);
 void assign(DisplayId field, std::int64_t units, int places);
 void assign(DisplayId field, const platform::Date& date);
 template <std::size_t N>
-void assign(DisplayId field, const records::Text<N>& text) { assign(field, text.view()); }
+void assign(DisplayId field, const values::Text<N>& text) { assign(field, text.view()); }
 template <int I, int P>
-void assign(DisplayId field, const records::Decimal<I, P>& number) { assign(field, number.units, P); }
+void assign(DisplayId field, const values::Decimal<I, P>& number) { assign(field, number.units, P); }
 
 // Runs the accept loop until a field moves forward (or an alerted key).
 void accept();

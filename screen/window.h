@@ -18,7 +18,7 @@
 //
 // Every member has a default, so a definition names only what it uses:
 //
-//   records::Text<32> main_choice;
+//   values::Text<32> main_choice;
 //   constexpr screen::DisplayId DATE{1};
 //   const screen::Window MAIN_WINDOW{
 //       .height = 25, .width = 80, .row = 1, .col = 1, .colour = on(WHITE, BLUE),
@@ -45,8 +45,8 @@
 //       Point{.row = 4, .col = 3, .width = 32},
 //   }},
 //
-// A form's entry field binds a record field (records::Text<N> or
-// records::Decimal<I, P>) directly:
+// A form's entry field binds a record field (values::Text<N> or
+// values::Decimal<I, P>) directly:
 //
 //   Entry{.row = 5, .col = 4, .var = CAT.CATEGORY, .colour = on(WHITE, BLACK),
 //         .edit = on(BLACK, LIGHT_GREY),
@@ -65,10 +65,11 @@
 #include <variant>
 #include <vector>
 
-#include "records/fields.h"
 #include "screen/colour.h"
-#include "screen/editors.h"
+#include "screen/field_attrs.h"
 #include "screen/format.h"
+#include "values/decimal.h"
+#include "values/text.h"
 
 namespace screen {
 
@@ -117,11 +118,11 @@ struct Var {
 
     constexpr Var() = default;
     template <std::size_t N>
-    constexpr Var(records::Text<N>& t)  // NOLINT: fields bind by reference
+    constexpr Var(values::Text<N>& t)  // NOLINT: fields bind by reference
         : kind(Kind::Text), text(t.data()), length(static_cast<int>(N)) {}
     template <int I, int P>
-    constexpr Var(records::Decimal<I, P>& d)  // NOLINT
-        : kind(Kind::Number), units(&d.units), places(P), max_units(records::Decimal<I, P>::max_units()) {}
+    constexpr Var(values::Decimal<I, P>& d)  // NOLINT
+        : kind(Kind::Number), units(&d.units), places(P), max_units(values::Decimal<I, P>::max_units()) {}
     constexpr Var(char* data, int n) : kind(Kind::Text), text(data), length(n) {}
 };
 

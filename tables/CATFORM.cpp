@@ -1,10 +1,11 @@
+#include "kit/procedures.h"
 #include "records/record_file.h"
 #include "tables/lookup_tables.h"
-#include "tables/tables.h"
 #include "tables/window_parts.h"
 
 namespace tables {
 
+using namespace kit;
 using namespace screen;
 
 namespace {
@@ -16,32 +17,21 @@ constexpr Attr KEY_LINE = on(YELLOW, BLUE);
 const Window& catform_window() {
     static const Window window{
         .height = 9, .width = 37, .colour = on(WHITE, BLUE),
-        .items = {
-            Literal{.row = 1, .col = 1, .text = frame_line(u8"┌", u8"─", u8"┐", 36), .colour = FRAME},
-            Repeat{.down = 6, .items = {
-                Literal{.row = 2, .col = 1, .text = u8"│", .colour = FRAME},
-                Literal{.row = 2, .col = 36, .text = u8"│", .colour = FRAME},
-            }},
-            Literal{.row = 6, .col = 1, .text = u8"├", .colour = FRAME},
-            Literal{.row = 6, .col = 2, .text = frame_line(u8"", u8"─", u8"", 34, u8"┬", 22), .colour = INNER},
-            Literal{.row = 6, .col = 36, .text = u8"┤", .colour = FRAME},
-            Literal{.row = 7, .col = 23, .text = u8"│", .colour = INNER},
-            Literal{.row = 8, .col = 1, .text = frame_line(u8"└", u8"─", u8"┘", 36, u8"┴", 23), .colour = FRAME},
-            Paint{.row = 1, .col = 37, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 2, .col = 37, .height = 8, .width = 1, .colour = SHADOW, .keep = true},
-            Paint{.row = 9, .col = 1, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 9, .col = 2, .height = 1, .width = 35, .colour = SHADOW, .keep = true},
-            Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
-            Literal{.row = 4, .col = 7, .text = "Equipment Category - Type", .colour = on(WHITE, BLUE)},
-            Literal{.row = 7, .col = 3, .text = "ENTER or F-10 = Save", .colour = KEY_LINE},
-            Literal{.row = 7, .col = 25, .text = "ESC = Exit", .colour = KEY_LINE},
-            Placeholder{.row = 2, .col = 34},
-            Entry{.row = 5, .col = 4, .format = string_of(30), .var = records::CAT.CATEGORY,
-                  .colour = on(WHITE, BLACK), .edit = on(BLACK, LIGHT_GREY),
-                  .attrs = {.required = true, .upper = true, .left_justify = true}},
-            Placeholder{.row = 5, .col = 34},
-            Pause{.row = 5, .col = 34},
-        }};
+        .items = items({
+            divided_box(Rows{1, 8}, Cols{1, 36}, SINGLE, FRAME, 6, 23, INNER),
+            {
+                Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
+                Literal{.row = 4, .col = 7, .text = "Equipment Category - Type", .colour = on(WHITE, BLUE)},
+            },
+            texts(KEY_LINE, {{7, 3, "ENTER or F-10 = Save"}, {7, 25, "ESC = Exit"}}),
+            {
+                Placeholder{.row = 2, .col = 34},
+                lookup_entry(5, 4, 30, records::CAT.CATEGORY),
+            },
+            write_and_confirm(5, 34),
+            window_shadow(9, 37, 1),
+        }),
+    };
     return window;
 }
 

@@ -1,11 +1,11 @@
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "records/record_file.h"
 #include "tables/lookup_tables.h"
-#include "tables/tables.h"
 #include "tables/window_parts.h"
 
 namespace tables {
 
+using namespace kit;
 using namespace screen;
 
 namespace {
@@ -15,30 +15,21 @@ int cat_row = 1;
 const Window& cattable_window() {
     static const Window window{
         .height = 25, .width = 37, .row = 1, .col = 1, .colour = on(BLACK, LIGHT_GREY),
-        .items = {
-            Literal{.row = 1, .col = 1, .text = frame_line(u8"┌", u8"─", u8"┐", 36), .colour = TABLE_BORDER},
-            Literal{.row = 1, .col = 2, .text = "F-1 key = HELP", .colour = on(YELLOW, RED)},
-            Repeat{.down = 22, .items = {
-                Literal{.row = 2, .col = 1, .text = u8"│", .colour = TABLE_BORDER},
-                Literal{.row = 2, .col = 36, .text = u8"│", .colour = TABLE_BORDER},
-            }},
-            Literal{.row = 2, .col = 3, .text = "EQUIPMENT CATEGORY - TYPE TABLE", .colour = on(YELLOW, RED)},
-            Literal{.row = 3, .col = 2, .text = frame_line(u8"", u8"─", u8"", 34), .colour = TABLE_BORDER},
-            Literal{.row = 7, .col = 1, .text = u8"├", .colour = TABLE_BORDER},
-            Literal{.row = 7, .col = 36, .text = u8"┤", .colour = TABLE_BORDER},
-            Literal{.row = 24, .col = 1, .text = frame_line(u8"└", u8"─", u8"┘", 36), .colour = TABLE_BORDER},
-            Paint{.row = 4, .col = 3, .height = 20, .width = 32, .colour = PAGE_ROWS},
-            Paint{.row = 1, .col = 37, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 2, .col = 37, .height = 24, .width = 1, .colour = SHADOW, .keep = true},
-            Paint{.row = 25, .col = 1, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 25, .col = 2, .height = 1, .width = 35, .colour = SHADOW, .keep = true},
-            Placeholder{.row = 4, .col = 3},
-            Placeholder{.row = 4, .col = 3},
-            Repeat{.down = 20, .index = &cat_row, .items = {
+        .items = items({
+            box(Rows{1, 24}, Cols{1, 36}, SINGLE, TABLE_BORDER),
+            {
+                Literal{.row = 1, .col = 2, .text = "F-1 key = HELP", .colour = on(YELLOW, RED)},
+                Literal{.row = 2, .col = 3, .text = "EQUIPMENT CATEGORY - TYPE TABLE", .colour = on(YELLOW, RED)},
+                Literal{.row = 3, .col = 2, .text = frame_line(u8"", u8"─", u8"", 34), .colour = TABLE_BORDER},
+                Literal{.row = 7, .col = 1, .text = u8"├", .colour = TABLE_BORDER},
+                Literal{.row = 7, .col = 36, .text = u8"┤", .colour = TABLE_BORDER},
+            },
+            page_rows(Rows{4, 23}, Cols{3, 34}, cat_row, {
                 Display{.row = 4, .col = 4, .id = CAT_ROW_CATEGORY, .format = string_of(30)},
-                Point{.row = 4, .col = 3, .height = 1, .width = 32},
-            }},
-        }};
+            }),
+            window_shadow(25, 37, 1),
+        }),
+    };
     return window;
 }
 

@@ -1,10 +1,11 @@
+#include "kit/procedures.h"
 #include "records/record_file.h"
 #include "tables/lookup_tables.h"
-#include "tables/tables.h"
 #include "tables/window_parts.h"
 
 namespace tables {
 
+using namespace kit;
 using namespace screen;
 
 namespace {
@@ -16,36 +17,23 @@ constexpr Attr KEY_LINE = on(YELLOW, BLUE);
 const Window& nameform_window() {
     static const Window window{
         .height = 10, .width = 57, .colour = on(WHITE, BLUE),
-        .items = {
-            Literal{.row = 1, .col = 1, .text = frame_line(u8"┌", u8"─", u8"┐", 56), .colour = FRAME},
-            Repeat{.down = 7, .items = {
-                Literal{.row = 2, .col = 1, .text = u8"│", .colour = FRAME},
-                Literal{.row = 2, .col = 56, .text = u8"│", .colour = FRAME},
-            }},
-            Literal{.row = 7, .col = 1, .text = u8"├", .colour = FRAME},
-            Literal{.row = 7, .col = 2, .text = frame_line(u8"", u8"─", u8"", 54, u8"┬", 29), .colour = INNER},
-            Literal{.row = 7, .col = 56, .text = u8"┤", .colour = FRAME},
-            Literal{.row = 8, .col = 30, .text = u8"│", .colour = INNER},
-            Literal{.row = 9, .col = 1, .text = frame_line(u8"└", u8"─", u8"┘", 56, u8"┴", 30), .colour = FRAME},
-            Paint{.row = 1, .col = 57, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 2, .col = 57, .height = 9, .width = 1, .colour = SHADOW, .keep = true},
-            Paint{.row = 10, .col = 1, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 10, .col = 2, .height = 1, .width = 55, .colour = SHADOW, .keep = true},
-            Display{.row = 2, .col = 14, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
-            Literal{.row = 4, .col = 4, .text = "ROADNAME:", .colour = on(WHITE, BLUE)},
-            Literal{.row = 6, .col = 18, .text = "REPORTING MARK:", .colour = on(WHITE, BLUE)},
-            Literal{.row = 8, .col = 9, .text = "F-10 to SAVE", .colour = KEY_LINE},
-            Literal{.row = 8, .col = 38, .text = "ESC to EXIT", .colour = KEY_LINE},
-            Placeholder{.row = 2, .col = 44},
-            Entry{.row = 4, .col = 14, .format = string_of(40), .var = records::ROA.ROADNAMES,
-                  .colour = on(WHITE, BLACK), .edit = on(BLACK, LIGHT_GREY),
-                  .attrs = {.required = true, .upper = true, .left_justify = true}},
-            Entry{.row = 6, .col = 34, .format = string_of(6), .var = records::ROA.RPTMARK,
-                  .colour = on(WHITE, BLACK), .edit = on(BLACK, LIGHT_GREY),
-                  .attrs = {.required = true, .upper = true, .left_justify = true}},
-            Placeholder{.row = 6, .col = 40},
-            Pause{.row = 6, .col = 40},
-        }};
+        .items = items({
+            divided_box(Rows{1, 9}, Cols{1, 56}, SINGLE, FRAME, 7, 30, INNER),
+            {
+                Display{.row = 2, .col = 14, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
+                Literal{.row = 4, .col = 4, .text = "ROADNAME:", .colour = on(WHITE, BLUE)},
+                Literal{.row = 6, .col = 18, .text = "REPORTING MARK:", .colour = on(WHITE, BLUE)},
+            },
+            texts(KEY_LINE, {{8, 9, "F-10 to SAVE"}, {8, 38, "ESC to EXIT"}}),
+            {
+                Placeholder{.row = 2, .col = 44},
+                lookup_entry(4, 14, 40, records::ROA.ROADNAMES),
+                lookup_entry(6, 34, 6, records::ROA.RPTMARK),
+            },
+            write_and_confirm(6, 40),
+            window_shadow(10, 57, 1),
+        }),
+    };
     return window;
 }
 

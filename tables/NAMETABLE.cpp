@@ -1,11 +1,11 @@
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "records/record_file.h"
 #include "tables/lookup_tables.h"
-#include "tables/tables.h"
 #include "tables/window_parts.h"
 
 namespace tables {
 
+using namespace kit;
 using namespace screen;
 
 namespace {
@@ -15,32 +15,23 @@ int name_row = 1;
 const Window& nametable_window() {
     static const Window window{
         .height = 17, .width = 54, .row = 1, .col = 1, .colour = on(YELLOW, RED),
-        .items = {
-            Literal{.row = 1, .col = 1, .text = frame_line(u8"┌", u8"─", u8"┐", 53), .colour = TABLE_BORDER},
-            Literal{.row = 1, .col = 2, .text = "F-1 KEY = HELP", .colour = TABLE_BORDER},
-            Repeat{.down = 14, .items = {
-                Literal{.row = 2, .col = 1, .text = u8"│", .colour = TABLE_BORDER},
-                Literal{.row = 2, .col = 53, .text = u8"│", .colour = TABLE_BORDER},
-            }},
-            Literal{.row = 2, .col = 12, .text = "RAILROAD NAMES & REPORTING MARKS", .colour = on(YELLOW, RED)},
-            Literal{.row = 3, .col = 17, .text = "(prototype and model)", .colour = on(YELLOW, RED)},
-            Literal{.row = 4, .col = 1, .text = frame_line(u8"├", u8"─", u8"┤", 53), .colour = TABLE_BORDER},
-            Literal{.row = 5, .col = 3, .text = "RAILROAD NAME", .colour = on(WHITE, RED)},
-            Literal{.row = 5, .col = 46, .text = "MARKS", .colour = on(WHITE, RED)},
-            Literal{.row = 16, .col = 1, .text = frame_line(u8"└", u8"─", u8"┘", 53), .colour = TABLE_BORDER},
-            Paint{.row = 6, .col = 2, .height = 10, .width = 51, .colour = PAGE_ROWS},
-            Paint{.row = 1, .col = 54, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 2, .col = 54, .height = 16, .width = 1, .colour = SHADOW, .keep = true},
-            Paint{.row = 17, .col = 1, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 17, .col = 2, .height = 1, .width = 52, .colour = SHADOW, .keep = true},
-            Placeholder{.row = 6, .col = 2},
-            Placeholder{.row = 6, .col = 2},
-            Repeat{.down = 10, .index = &name_row, .items = {
+        .items = items({
+            box(Rows{1, 16}, Cols{1, 53}, SINGLE, TABLE_BORDER),
+            {
+                Literal{.row = 1, .col = 2, .text = "F-1 KEY = HELP", .colour = TABLE_BORDER},
+                Literal{.row = 2, .col = 12, .text = "RAILROAD NAMES & REPORTING MARKS", .colour = on(YELLOW, RED)},
+                Literal{.row = 3, .col = 17, .text = "(prototype and model)", .colour = on(YELLOW, RED)},
+                Literal{.row = 4, .col = 1, .text = frame_line(u8"├", u8"─", u8"┤", 53), .colour = TABLE_BORDER},
+                Literal{.row = 5, .col = 3, .text = "RAILROAD NAME", .colour = on(WHITE, RED)},
+                Literal{.row = 5, .col = 46, .text = "MARKS", .colour = on(WHITE, RED)},
+            },
+            page_rows(Rows{6, 15}, Cols{2, 52}, name_row, {
                 Display{.row = 6, .col = 3, .id = ROA_ROW_NAME, .format = string_of(40)},
                 Display{.row = 6, .col = 46, .id = ROA_ROW_MARKS, .format = string_of(6)},
-                Point{.row = 6, .col = 2, .height = 1, .width = 51},
-            }},
-        }};
+            }),
+            window_shadow(17, 54, 1),
+        }),
+    };
     return window;
 }
 

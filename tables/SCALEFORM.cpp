@@ -1,10 +1,11 @@
+#include "kit/procedures.h"
 #include "records/record_file.h"
 #include "tables/lookup_tables.h"
-#include "tables/tables.h"
 #include "tables/window_parts.h"
 
 namespace tables {
 
+using namespace kit;
 using namespace screen;
 
 namespace {
@@ -16,32 +17,21 @@ constexpr Attr KEY_LINE = on(YELLOW, BLUE);
 const Window& scaleform_window() {
     static const Window window{
         .height = 8, .width = 37, .colour = on(WHITE, BLUE),
-        .items = {
-            Literal{.row = 1, .col = 1, .text = frame_line(u8"╒", u8"═", u8"╕", 36), .colour = FRAME},
-            Repeat{.down = 5, .items = {
-                Literal{.row = 2, .col = 1, .text = u8"│", .colour = FRAME},
-                Literal{.row = 2, .col = 36, .text = u8"│", .colour = FRAME},
-            }},
-            Literal{.row = 5, .col = 1, .text = u8"├", .colour = FRAME},
-            Literal{.row = 5, .col = 2, .text = frame_line(u8"", u8"─", u8"", 34, u8"┬", 22), .colour = INNER},
-            Literal{.row = 5, .col = 36, .text = u8"┤", .colour = FRAME},
-            Literal{.row = 6, .col = 23, .text = u8"│", .colour = INNER},
-            Literal{.row = 7, .col = 1, .text = frame_line(u8"╘", u8"═", u8"╛", 36, u8"╧", 23), .colour = FRAME},
-            Paint{.row = 1, .col = 37, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 2, .col = 37, .height = 7, .width = 1, .colour = SHADOW, .keep = true},
-            Paint{.row = 8, .col = 1, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 8, .col = 2, .height = 1, .width = 35, .colour = SHADOW, .keep = true},
-            Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
-            Literal{.row = 4, .col = 10, .text = "MODEL SCALE:", .colour = on(WHITE, BLUE)},
-            Literal{.row = 6, .col = 3, .text = "ENTER or F-10 = SAVE", .colour = KEY_LINE},
-            Literal{.row = 6, .col = 25, .text = "ESC = EXIT", .colour = KEY_LINE},
-            Placeholder{.row = 2, .col = 34},
-            Entry{.row = 4, .col = 24, .format = string_of(4), .var = records::SCA.SCALE,
-                  .colour = on(WHITE, BLACK), .edit = on(BLACK, LIGHT_GREY),
-                  .attrs = {.required = true, .upper = true, .left_justify = true}},
-            Placeholder{.row = 4, .col = 28},
-            Pause{.row = 4, .col = 28},
-        }};
+        .items = items({
+            divided_box(Rows{1, 7}, Cols{1, 36}, MIXED, FRAME, 5, 23, INNER),
+            {
+                Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30), .colour = KEY_LINE},
+                Literal{.row = 4, .col = 10, .text = "MODEL SCALE:", .colour = on(WHITE, BLUE)},
+            },
+            texts(KEY_LINE, {{6, 3, "ENTER or F-10 = SAVE"}, {6, 25, "ESC = EXIT"}}),
+            {
+                Placeholder{.row = 2, .col = 34},
+                lookup_entry(4, 24, 4, records::SCA.SCALE),
+            },
+            write_and_confirm(4, 28),
+            window_shadow(8, 37, 1),
+        }),
+    };
     return window;
 }
 

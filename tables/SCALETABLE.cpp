@@ -1,11 +1,11 @@
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "records/record_file.h"
 #include "tables/lookup_tables.h"
-#include "tables/tables.h"
 #include "tables/window_parts.h"
 
 namespace tables {
 
+using namespace kit;
 using namespace screen;
 
 namespace {
@@ -15,28 +15,19 @@ int scale_row = 1;
 const Window& scaletable_window() {
     static const Window window{
         .height = 13, .width = 17, .colour = on(YELLOW, BLACK),
-        .items = {
-            Literal{.row = 1, .col = 1, .text = frame_line(u8"┌", u8"─", u8"┐", 16), .colour = TABLE_BORDER},
-            Literal{.row = 1, .col = 2, .text = "F-1 key = HELP", .colour = TABLE_BORDER},
-            Repeat{.down = 10, .items = {
-                Literal{.row = 2, .col = 1, .text = u8"│", .colour = TABLE_BORDER},
-                Literal{.row = 2, .col = 16, .text = u8"│", .colour = TABLE_BORDER},
-            }},
-            Literal{.row = 2, .col = 3, .text = "MODEL SCALES", .colour = on(YELLOW, RED)},
-            Literal{.row = 3, .col = 1, .text = frame_line(u8"├", u8"─", u8"┤", 16), .colour = TABLE_BORDER},
-            Literal{.row = 12, .col = 1, .text = frame_line(u8"└", u8"─", u8"┘", 16), .colour = TABLE_BORDER},
-            Paint{.row = 4, .col = 6, .height = 8, .width = 6, .colour = PAGE_ROWS},
-            Paint{.row = 1, .col = 17, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 2, .col = 17, .height = 12, .width = 1, .colour = SHADOW, .keep = true},
-            Paint{.row = 13, .col = 1, .height = 1, .width = 1, .keep = true},
-            Paint{.row = 13, .col = 2, .height = 1, .width = 15, .colour = SHADOW, .keep = true},
-            Placeholder{.row = 4, .col = 6},
-            Placeholder{.row = 4, .col = 6},
-            Repeat{.down = 8, .index = &scale_row, .items = {
+        .items = items({
+            box(Rows{1, 12}, Cols{1, 16}, SINGLE, TABLE_BORDER),
+            {
+                Literal{.row = 1, .col = 2, .text = "F-1 key = HELP", .colour = TABLE_BORDER},
+                Literal{.row = 2, .col = 3, .text = "MODEL SCALES", .colour = on(YELLOW, RED)},
+                Literal{.row = 3, .col = 1, .text = frame_line(u8"├", u8"─", u8"┤", 16), .colour = TABLE_BORDER},
+            },
+            page_rows(Rows{4, 11}, Cols{6, 11}, scale_row, {
                 Display{.row = 4, .col = 7, .id = SCA_ROW_SCALE, .format = string_of(4)},
-                Point{.row = 4, .col = 6, .height = 1, .width = 6},
-            }},
-        }};
+            }),
+            window_shadow(13, 17, 1),
+        }),
+    };
     return window;
 }
 

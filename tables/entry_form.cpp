@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "kit/key_loop.h"
+#include "kit/request.h"
 #include "records/fields.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "tables/tables.h"
 
 namespace tables {
 
@@ -15,17 +16,17 @@ namespace {
 
 std::string_view action_of(int request) {
     switch (request) {
-    case 1: return "Adding to ";
-    case 2: return "Changing ";
+    case kit::ADD: return "Adding to ";
+    case kit::CHANGE: return "Changing ";
     default: return "Deleting from ";
     }
 }
 
 void set_message_by_request() {
     switch (REQUEST) {
-    case 1: FORM_MESSAGE = "Record will be Added"; break;
-    case 2: FORM_MESSAGE = "Record will be Changed"; break;
-    case 3: FORM_MESSAGE = "Press Enter to Delete"; break;
+    case kit::ADD: FORM_MESSAGE = "Record will be Added"; break;
+    case kit::CHANGE: FORM_MESSAGE = "Record will be Changed"; break;
+    case kit::REMOVE: FORM_MESSAGE = "Press Enter to Delete"; break;
     default: break;
     }
 }
@@ -49,9 +50,9 @@ bool write(const FormDef& def) {
     records::RecordFile& file = def.file();
     const int request = REQUEST;
     const bool completing = screen::key_code() == 0;
-    if (request == 1)
+    if (request == kit::ADD)
         file.add();
-    else if (request == 2)
+    else if (request == kit::CHANGE)
         file.put();
     else
         file.remove();
@@ -69,11 +70,15 @@ bool write(const FormDef& def) {
         screen::stop(stop_text.view());
     }
     FORM_MESSAGE = text;
-    stay_at(def, request == 3 ? def.confirm_field : 2, completing);
+    stay_at(def, request == kit::REMOVE ? def.confirm_field : 2, completing);
     return false;
 }
 
 }  // namespace
+
+std::vector<screen::Item> write_and_confirm(int row, int col) {
+    return {screen::Placeholder{.row = row, .col = col}, screen::Pause{.row = row, .col = col}};
+}
 
 void run_form(const FormDef& def) {
     FormHooks none;
@@ -85,7 +90,7 @@ void run_form(const FormDef& def, FormHooks& hooks) {
     screen::hide_cursor();
     screen::display_fields();
 
-    bool opening = true;
+    kit::KeyLoop loop;
     for (;;) {
         FORM_MESSAGE = screen::centre(FORM_MESSAGE.view(), 30);
         const bool completing = screen::current_field() > 1 && screen::key_code() == 0 &&
@@ -94,17 +99,11 @@ void run_form(const FormDef& def, FormHooks& hooks) {
             screen::assign(def.message, FORM_MESSAGE);
             hooks.show_message_line();
         }
-        screen::clear_alerts();
-        screen::alert(keys::F10);
-        screen::alert(keys::CTRL_ESC);
+        kit::KeyLoop::standard_alerts();
         hooks.alert_keys();
-        screen::accept();
-        const int field = screen::current_field();
-        // The first accept returns at field 1 without reading a key: its key
-        // code is the caller's (the key that opened the form), not the user's
-        // answer to the form.
-        const int key = opening ? 0 : screen::key_code();
-        opening = false;
+        const kit::Accepted a = loop.accept();
+        const int field = a.field;
+        const int key = a.key;
 
         if (hooks.own_key(key, field)) continue;
         if (key == keys::CTRL_ESC) return;
@@ -116,14 +115,14 @@ void run_form(const FormDef& def, FormHooks& hooks) {
             if (field == def.confirm_field) {
                 screen::select_field(def.write_field);
             } else {
-                screen::complete_from_current_field();
+                kit::complete_on_f10(key);
             }
             continue;
         }
 
         if (field == 1) {
             if (key == keys::ESC) return;
-            if (REQUEST == 3) screen::select_field(def.confirm_field);
+            if (REQUEST == kit::REMOVE) screen::select_field(def.confirm_field);
             continue;
         }
         if (field < def.write_field) {

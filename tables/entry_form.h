@@ -6,9 +6,9 @@
 // pause with an empty prompt), which is the window's last field. run_form()
 // runs one call of it:
 //
-// - on entry REQUEST is 1 (add: blank buffer, no current record), 2 (change)
-//   or 3 (delete), the record of 2 and 3 read and current;
-// - on return REQUEST 0 means the request was carried out, and the file's
+// - on entry REQUEST is ADD (blank buffer, no current record), CHANGE or
+//   REMOVE, the record of CHANGE and REMOVE read and current;
+// - on return REQUEST DONE means the request was carried out, and the file's
 //   current record is the record added or changed; any other value means
 //   nothing was written;
 // - a write that fails leaves the form open with the record as typed and
@@ -25,6 +25,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "records/record_file.h"
 #include "screen/window.h"
@@ -39,6 +40,10 @@ struct FormDef {
     int write_field = 3;            // the write placeholder
     int confirm_field = 4;          // the delete confirmation
 };
+
+// The last two fields of a form window, both at (row, col): the write
+// placeholder and the delete confirmation.
+std::vector<screen::Item> write_and_confirm(int row, int col);
 
 // Where a form differs from the lookup forms; the defaults do nothing.
 class FormHooks {

@@ -1,8 +1,11 @@
 #include "tables/scroll_table.h"
 
+#include <utility>
+
+#include "kit/key_loop.h"
+#include "kit/request.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "tables/tables.h"
 
 namespace tables {
 
@@ -30,6 +33,18 @@ void TableHooks::to_end(ScrollTable& t) {
 void TableHooks::lost_row(ScrollTable& t) {
     t.set_target(0);
     t.position_at_target();
+}
+
+std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
+                                    std::vector<screen::Item> shown) {
+    shown.push_back(screen::Point{.row = rows.first, .col = cols.first, .height = 1,
+                                  .width = cols.last - cols.first + 1});
+    return {
+        kit::paint(rows, cols, kit::PAGE_ROWS),
+        screen::Placeholder{.row = rows.first, .col = cols.first},
+        screen::Placeholder{.row = rows.first, .col = cols.first},
+        screen::Repeat{.down = rows.last - rows.first + 1, .index = &highlight, .items = std::move(shown)},
+    };
 }
 
 // ---- Read steps ---------------------------------------------------------------
@@ -180,7 +195,7 @@ void ScrollTable::standard_open() {
 }
 
 void ScrollTable::call_add_form() {
-    REQUEST = 1;
+    REQUEST = kit::ADD;
     if (!hooks_.can_add(*this)) {
         file().get(0);
         return;
@@ -220,31 +235,25 @@ void ScrollTable::run() {
     // The first accept starts at the rows: passing fields 1 and 2 would
     // answer the key code the caller left (the Esc that closed another
     // table, say) as if the user had pressed it here.
-    screen::select_field(POINT_FIELD);
+    kit::KeyLoop loop(POINT_FIELD);
 
     for (;;) {
         REQUEST = saved_request_;
-        screen::clear_alerts();
-        screen::alert(keys::CTRL_ESC);
-        screen::alert(keys::F10);
+        kit::KeyLoop::standard_alerts();
         if (def_.help) screen::alert(keys::F1);
         hooks_.before_accept(*this);
-        screen::accept();
-        const int key = screen::key_code();
-        const int field = screen::current_field();
+        const kit::Accepted a = loop.accept();
+        const int key = a.key;
+        const int field = a.field;
 
         if (key == keys::F1 && def_.help) {
             if (field == POINT_FIELD) read_highlighted();
-            def_.help();
+            kit::call(def_.help, POINT_FIELD);
             refill_from_first_row();
-            screen::select_field(POINT_FIELD);
             continue;
         }
         if (key == keys::CTRL_ESC) break;
-        if (key == keys::F10 && field != POINT_FIELD) {
-            screen::complete_from_current_field();
-            continue;
-        }
+        if (field != POINT_FIELD && kit::complete_on_f10(key)) continue;
         if (field == 1) {
             if (hooks_.field_one(*this, key)) break;
             continue;
@@ -280,7 +289,7 @@ bool ScrollTable::act(int key) {
     switch (key) {
     case keys::INS:
         call_add_form();
-        if (REQUEST == 0) {
+        if (REQUEST == kit::DONE) {
             target_ = file().position();
             position_at_target();
         }
@@ -289,13 +298,13 @@ bool ScrollTable::act(int key) {
     case keys::F10: {
         bool read = read_highlighted();
         if (read && pick_mode() && key == keys::ENTER) {
-            REQUEST = 0;
+            REQUEST = kit::DONE;
             return true;
         }
         if (read) {
-            REQUEST = 2;
+            REQUEST = kit::CHANGE;
             def_.form();
-            if (REQUEST == 0) {
+            if (REQUEST == kit::DONE) {
                 target_ = file().position();
                 position_at_target();
             }
@@ -306,9 +315,9 @@ bool ScrollTable::act(int key) {
     }
     case keys::DEL:
         if (!read_highlighted()) break;
-        REQUEST = 3;
+        REQUEST = kit::REMOVE;
         def_.form();
-        if (REQUEST == 0) {
+        if (REQUEST == kit::DONE) {
             int row = highlight();
             refill_from_first_row();
             highlight() = row;

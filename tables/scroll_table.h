@@ -7,11 +7,11 @@
 // rows are a repeat group whose index (TableDef::row) is the highlight row.
 // run_table() runs one call of it: it remembers REQUEST and puts it back
 // before every key, so it returns with the request it was given, except that
-// a pick (REQUEST 4 on entry, Enter on a row) returns 0 with the chosen
-// record in the file's buffer. The form is called with REQUEST 1 (add: blank
-// buffer, no current record), 2 (change) or 3 (delete: the highlighted
-// record read); REQUEST 0 on its return means it did the request and left
-// the record added or changed as the file's current record.
+// a pick (PICK on entry, Enter on a row) returns DONE with the chosen
+// record in the file's buffer. The form is called with REQUEST ADD (blank
+// buffer, no current record), CHANGE or REMOVE (the highlighted record
+// read); DONE on its return means it did the request and left the record
+// added or changed as the file's current record.
 //
 // Only one page of entries is ever held in memory; every move reads only the
 // records that come into view (after positioning on the row it starts from),
@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/request.h"
+#include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "screen/window.h"
 #include "tables/page_list.h"
@@ -57,6 +59,13 @@ struct TableDef {
 // The point field over the page rows.
 inline constexpr int POINT_FIELD = 3;
 
+// The fields of a table window: the page rows over `rows` x `cols` in the
+// page rows' colour, the two leading placeholders at their first cell and
+// the rows' repeat group, indexed by `highlight`, holding the columns shown
+// (display fields at the first row) and the point field's bar across them.
+std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
+                                    std::vector<screen::Item> shown);
+
 class ScrollTable;
 
 // Where a table differs from the lookup tables. Every hook has the lookup
@@ -77,11 +86,11 @@ public:
     // Field 3 with rows, before the table acts on the key: true when the
     // hook has dealt with it (the table goes straight back to the accept).
     virtual bool table_key(ScrollTable&, int) { return false; }
-    // Adding, with REQUEST 1, before the buffer is cleared: false declines
+    // Adding, with REQUEST ADD, before the buffer is cleared: false declines
     // the add (the form is not called, the file is left with no current
-    // record and REQUEST stays 1, as after a form left without adding).
+    // record and REQUEST stays ADD, as after a form left without adding).
     virtual bool can_add(ScrollTable&) { return true; }
-    // Adding: the buffer is cleared and REQUEST is 1; the hook may fill the
+    // Adding: the buffer is cleared and REQUEST is ADD; the hook may fill the
     // buffer in. The file is then left with no current record and the form called.
     virtual void prepare_add(ScrollTable&) {}
     // First page and last page: clear the buffer to low (high) values and
@@ -109,7 +118,7 @@ public:
     PageList& page() { return page_; }
     int& highlight() { return *def_.row; }
     std::int16_t saved_request() const { return saved_request_; }
-    bool pick_mode() const { return saved_request_ == 4; }
+    bool pick_mode() const { return saved_request_ == kit::PICK; }
     std::int64_t target() const { return target_; }
     void set_target(std::int64_t position) { target_ = position; }
     bool found() const { return found_; }
@@ -134,7 +143,7 @@ public:
 
     // The lookup tables' opening page (TableHooks::open_page's default).
     void standard_open();
-    // Adding from the table: REQUEST 1, can_add, clear, prepare_add, no
+    // Adding from the table: REQUEST ADD, can_add, clear, prepare_add, no
     // current record, the form.
     void call_add_form();
     // Shows entry i in row i (the highlight row is left on i).

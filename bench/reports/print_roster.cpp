@@ -23,9 +23,9 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "kit/procedures.h"
 #include "records/files.h"
 #include "records/record_file.h"
-#include "reports/reports.h"
 #include "screen/format.h"
 
 // ---- C++ heap accounting -----------------------------------------------------

@@ -7,6 +7,9 @@
 #   e2e_type TEXT                   type TEXT literally
 #   e2e_wait_for TEXT [SECONDS]     wait until TEXT shows (default 10 s); 1 on timeout
 #   e2e_wait_gone TEXT [SECONDS]    wait until TEXT no longer shows
+#   e2e_wait_attr ROW COL ATTR [SECONDS]
+#                                   wait until the cell shows PC attribute ATTR
+#                                   (e.g. 17); 1 on timeout; leaves its capture
 #   e2e_capture                     read the pane: E2E_TEXT[1..25] rows of 80
 #                                   characters, E2E_ATTR[1..25] rows of 80 PC
 #                                   attributes as two hex digits each
@@ -86,6 +89,18 @@ e2e_wait_gone() {
         sleep 0.05
     done
     echo "timed out waiting for this to go: $text" >&2
+    e2e_dump
+    return 1
+}
+
+e2e_wait_attr() {
+    local row="$1" col="$2" attr="$3" seconds="${4:-10}" i
+    for ((i = 0; i < seconds * 20; i++)); do
+        e2e_capture
+        [[ "$(e2e_attr "$row" "$col")" == "$attr" ]] && return 0
+        sleep 0.05
+    done
+    echo "timed out waiting for attribute $attr at $row,$col (it is $(e2e_attr "$row" "$col"))" >&2
     e2e_dump
     return 1
 }

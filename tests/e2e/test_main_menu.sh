@@ -26,8 +26,7 @@ done
 # The highlight starts on the first item; r moves it to " Roadnames".
 [[ "$(e2e_attr 10 17)" == 17 ]] || fail "first item not highlighted: $(e2e_attr 10 17)"
 e2e_send r
-sleep 0.3
-e2e_capture
+e2e_wait_attr 16 17 17 || fail "r did not move the highlight"
 [[ "$(e2e_attr 16 17)" == 17 && "$(e2e_attr 10 17)" == 71 ]] || fail "r did not move the highlight"
 [[ "$(e2e_text 16 17 10)" == " Roadnames" ]] || fail "a window opened on r"
 
@@ -48,9 +47,7 @@ done
 [[ "$(e2e_tmux display-message -p -t "$second" '#{pane_dead}')" == 1 ]] || fail "second copy did not end on Esc"
 e2e_running || fail "the first copy ended"
 e2e_send Down
-sleep 0.3
-e2e_capture
-[[ "$(e2e_attr 18 17)" == 17 ]] || fail "first copy no longer answers: Down from Roadnames goes to the fifth item"
+e2e_wait_attr 18 17 17 || fail "first copy no longer answers: Down from Roadnames goes to the fifth item"
 
 # Esc ends the program and the terminal is restored.
 e2e_send Escape

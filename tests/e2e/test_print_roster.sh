@@ -32,9 +32,8 @@ for i in $(seq 1 200); do
     sleep 0.05
 done
 [[ -s "$folder/jobs/job0" ]] || fail "no print job"
-sleep 0.2
-e2e_running || fail "the program ended while printing"
 e2e_wait_for "Select roster to print" || fail "the print menu is gone after printing"
+e2e_running || fail "the program ended while printing"
 
 job="$folder/jobs/job0"
 [[ "$(ls "$folder/jobs" | wc -l)" == 1 ]] || fail "more than one job"

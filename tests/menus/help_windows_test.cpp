@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "harness/harness.h"
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "records/fields.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

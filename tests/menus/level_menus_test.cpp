@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "harness/harness.h"
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "records/files.h"
 #include "records/record_file.h"
 #include "screen/keys.h"

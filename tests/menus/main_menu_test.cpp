@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "harness/harness.h"
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen_checks.h"

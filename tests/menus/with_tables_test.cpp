@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
-#include "menus/menus.h"
+#include "kit/procedures.h"
 #include "records/files.h"
 #include "records/record_file.h"
 #include "screen/keys.h"

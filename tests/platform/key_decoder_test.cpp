@@ -1,12 +1,12 @@
 #include "platform/key_decoder.h"
-#include "screen/keys.h"
+#include "platform/key_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace k = screen::keys;
+namespace k = platform::keys;
 using platform::decode_keys;
 using platform::KEY_UNMAPPED;
 using platform::KeyDecoder;
@@ -255,6 +255,32 @@ TEST(KeyDecoder, LoneEscIsToldFromSequenceByTime) {
     d.feed("\x1b", 4000);
     d.feed("a", 4030);  // late: the Esc stood alone
     EXPECT_EQ(drain(d), (std::vector<int>{k::ESC, 'a'}));
+}
+
+// The boundary in milliseconds as written, on both sides of it: a byte 24 ms
+// after an Esc still belongs to it, one 25 ms after comes too late.
+TEST(KeyDecoder, LoneEscBoundaryIsTwentyFiveMillisecondsOnBothSides) {
+    struct Boundary {
+        const char* what;
+        std::int64_t after_ms;
+        std::vector<int> idle_keys;  // what idle() at that time has settled
+        std::vector<int> fed_keys;   // an "a" fed at that time instead
+    };
+    const Boundary cases[] = {
+        {"one millisecond before", 24, {}, {k::alt('a')}},
+        {"at the boundary", 25, {k::ESC}, {k::ESC, 'a'}},
+    };
+    for (const Boundary& c : cases) {
+        KeyDecoder idle;
+        idle.feed("\x1b", 5000);
+        idle.idle(5000 + c.after_ms);
+        EXPECT_EQ(drain(idle), c.idle_keys) << c.what;
+
+        KeyDecoder fed;
+        fed.feed("\x1b", 5000);
+        fed.feed("a", 5000 + c.after_ms);
+        EXPECT_EQ(drain(fed), c.fed_keys) << c.what;
+    }
 }
 
 TEST(KeyDecoder, SequencesAndCharactersSplitAcrossReads) {

@@ -1,5 +1,5 @@
 #include "platform/ncurses_terminal.h"
-#include "screen/keys.h"
+#include "platform/key_codes.h"
 #include "vt_screen.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace k = screen::keys;
+namespace k = platform::keys;
 using platform::Cell;
 using platform::Cells;
 using platform::Cursor;
@@ -60,6 +60,18 @@ public:
         std::string s;
         s.swap(out_);
         return s;
+    }
+    // Waits (5 s at most) until what was written holds `expected`, then
+    // takes everything as take() does.
+    std::string take_once_written(std::string_view expected) {
+        for (int i = 0; i < 1000; ++i) {
+            {
+                std::lock_guard lock(mutex_);
+                if (out_.find(expected) != std::string::npos) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return take();
     }
     void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
     void resize(int rows, int cols) {
@@ -217,8 +229,13 @@ TEST_F(NcursesTerminalTest, ReadsKeysThroughTheDecoder) {
     EXPECT_EQ(term_->key_waiting(), 0);
 
     pty_->type("a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(term_->key_waiting(), 'a');
+    // Waits for the key to arrive rather than for a fixed time.
+    int waiting = 0;
+    for (int i = 0; i < 400 && waiting == 0; ++i) {
+        waiting = term_->key_waiting();
+        if (waiting == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(waiting, 'a');
     EXPECT_EQ(term_->key_waiting(), 'a');
     EXPECT_EQ(term_->read_key(), 'a');
 
@@ -303,7 +320,7 @@ TEST(NcursesTerminalSignals, TerminalIsPutBackOnEverySignal) {
         }
         int status = 0;
         waitpid(child, &status, 0);
-        std::string out = pty.take();
+        std::string out = pty.take_once_written("\x1b[?1049l");
         EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << sig;
         if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
@@ -325,7 +342,7 @@ TEST(NcursesTerminalSignals, RestoreTerminalPutsBackTheOpenTerminal) {
     ASSERT_TRUE(term.ok());
     pty.take();
     platform::restore_terminal();
-    EXPECT_TRUE(contains(pty.take(), "\x1b[?1049l"));
+    EXPECT_TRUE(contains(pty.take_once_written("\x1b[?1049l"), "\x1b[?1049l"));
     termios t{};
     tcgetattr(pty.slave(), &t);
     EXPECT_TRUE(t.c_lflag & ECHO);

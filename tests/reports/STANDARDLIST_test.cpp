@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "harness/harness.h"
+#include "kit/procedures.h"
 #include "printed_page.h"
 #include "reports/print_job.h"
-#include "reports/reports.h"
 #include "roster_fixture.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

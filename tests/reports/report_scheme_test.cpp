@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "kit/procedures.h"
 #include "printed_page.h"
 #include "reports/print_job.h"
-#include "reports/reports.h"
 #include "reports/shared_structures.h"
 #include "roster_fixture.h"
 #include "screen/keys.h"
@@ -193,6 +194,7 @@ struct FaultCase {
     std::size_t jobs_taken;
     int attempts;
     int error_code;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrinterFault : public ReportScheme, public ::testing::WithParamInterface<FaultCase> {};

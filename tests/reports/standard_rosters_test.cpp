@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/procedures.h"
 #include "printed_page.h"
-#include "reports/reports.h"
 #include "roster_fixture.h"
 
 namespace {

@@ -14,10 +14,10 @@ namespace {
 // (the middle one required), a number, a write placeholder.
 class AcceptTest : public harness::ScreenTest {
 protected:
-    records::Text<10> name{"ALPHA"};
-    records::Text<6> mark{""};
-    records::Text<8> note{"old"};
-    records::Decimal<5, 2> cost{1250};
+    values::Text<10> name{"ALPHA"};
+    values::Text<6> mark{""};
+    values::Text<8> note{"old"};
+    values::Decimal<5, 2> cost{1250};
     const Window form{
         .height = 10, .width = 40, .row = 5, .col = 10, .colour = on(WHITE, BLUE),
         .items = {
@@ -216,8 +216,8 @@ TEST_F(AcceptTest, UpdateFieldsStoresWhatTheFieldsShow) {
 }
 
 TEST_F(AcceptTest, UpdateFieldsKeepsANumberTooLargeToShow) {
-    cost = records::Decimal<5, 2>(9999999);  // 99,999.99 fits; the shape has 5 integer slots
-    records::Decimal<7, 2> big{123456789};   // 1,234,567.89 does not
+    cost = values::Decimal<5, 2>(9999999);  // 99,999.99 fits; the shape has 5 integer slots
+    values::Decimal<7, 2> big{123456789};   // 1,234,567.89 does not
     const Window def{
         .height = 3, .width = 20, .row = 1, .col = 1,
         .items = {Entry{.row = 1, .col = 1, .format = SHAPE_9, .var = big}}};
@@ -232,7 +232,7 @@ TEST_F(AcceptTest, UpdateFieldsKeepsANumberTooLargeToShow) {
 }
 
 TEST_F(AcceptTest, NumLockIsOnWhileAFieldWithItsAttributeIsEdited) {
-    records::Decimal<3, 0> count{};
+    values::Decimal<3, 0> count{};
     const Window def{
         .height = 3, .width = 20, .row = 1, .col = 1,
         .items = {Entry{.row = 1, .col = 1, .format = SHAPE_3, .var = count, .attrs = {.numlock = true, .insert = true}}}};

@@ -16,7 +16,7 @@ constexpr Attr HIGHLIGHT = on(CYAN, BLUE);
 
 class MenuTest : public harness::ScreenTest {
 protected:
-    records::Text<32> choice_text;
+    values::Text<32> choice_text;
 
     // One column of six items, two texts twice, as in the DELUXE menu.
     const Window column{

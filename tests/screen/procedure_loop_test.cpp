@@ -14,8 +14,8 @@ namespace {
 
 class ProcedureLoopTest : public harness::ScreenTest {
 protected:
-    records::Text<10> name{"ALPHA"};
-    records::Text<20> notes{""};
+    values::Text<10> name{"ALPHA"};
+    values::Text<20> notes{""};
     const Window form{
         .height = 8, .width = 30, .row = 3, .col = 3, .colour = on(WHITE, BLUE),
         .items = {
@@ -124,7 +124,7 @@ TEST_F(ProcedureLoopTest, InsSwitchesTheTypingModeForLaterFieldsToo) {
 
 TEST_F(ProcedureLoopTest, FieldWithTheOverwriteAttributePutsTheModeBack) {
     typing_mode() = TypingMode::Insert;
-    records::Text<6> mark{"CSX"};
+    values::Text<6> mark{"CSX"};
     const Window def{
         .height = 3, .width = 20, .row = 1, .col = 1,
         .items = {Entry{.row = 1, .col = 1, .var = mark, .attrs = {.overwrite = true}}}};

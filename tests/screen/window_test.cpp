@@ -25,7 +25,7 @@ protected:
 };
 
 // A menu of one column, for opening windows next to a chosen item.
-records::Text<32> menu_choice;
+values::Text<32> menu_choice;
 const Window MENU_WINDOW{
     .height = 25, .width = 80, .row = 1, .col = 1, .colour = on(WHITE, BLUE),
     .items = {
@@ -209,8 +209,8 @@ TEST_F(WindowTest, ShadowRecoloursTheCharactersBeneathAndCornersStaySeeThrough) 
 }
 
 TEST_F(WindowTest, ItemsWithoutColourTakeTheColourPaintedBeneath) {
-    records::Text<10> value;
-    records::Text<32> choice_text;
+    values::Text<10> value;
+    values::Text<32> choice_text;
     const Window def{
         .height = 10, .width = 40, .row = 1, .col = 1, .colour = on(WHITE, BLUE),
         .items = {
@@ -251,7 +251,7 @@ TEST_F(WindowTest, RepeatGroupFillsItsFirstColumnThenTheNext) {
 
 TEST_F(WindowTest, FieldsAreNumberedInDefinitionOrderCountingGroupsOnce) {
     int row = 2;
-    records::Text<5> a;
+    values::Text<5> a;
     const Window def{
         .height = 12, .width = 40, .row = 3, .col = 5,
         .items = {
@@ -284,8 +284,8 @@ TEST_F(WindowTest, FieldsAreNumberedInDefinitionOrderCountingGroupsOnce) {
 
 TEST_F(WindowTest, AssigningADisplayFieldShowsItInTheRowItsIndexNames) {
     int row = 1;
-    records::Text<30> cat{"BOXCAR"};
-    records::Decimal<7, 2> cost{123456};
+    values::Text<30> cat{"BOXCAR"};
+    values::Decimal<7, 2> cost{123456};
     const Window def{
         .height = 12, .width = 40, .row = 1, .col = 1, .colour = on(BLACK, LIGHT_GREY),
         .items = {

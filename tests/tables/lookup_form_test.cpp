@@ -1,6 +1,7 @@
 // The lookup entry forms as the user sees them: their windows, the message
 // line, the field rules, saving with Enter and F10, leaving without writing,
 // the delete confirmation and write errors.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,8 +149,10 @@ TEST_F(LookupFormTest, TheFormOpensNextToTheHighlightedRow) {
 // ---- The message line ------------------------------------------------------
 
 struct MessageCase {
+    const char* name;
     int request;
     const char* message;
+    friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FormMessages : public LookupFormTest, public ::testing::WithParamInterface<MessageCase> {};
@@ -170,9 +173,10 @@ TEST_P(FormMessages, TheMessageLineNamesTheRequestCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, FormMessages,
-                         ::testing::Values(MessageCase{1, "Record will be Added"},
-                                           MessageCase{2, "Record will be Changed"},
-                                           MessageCase{3, "Press Enter to Delete"}));
+                         ::testing::Values(MessageCase{"Add", kit::ADD, "Record will be Added"},
+                                           MessageCase{"Change", kit::CHANGE, "Record will be Changed"},
+                                           MessageCase{"Delete", kit::REMOVE, "Press Enter to Delete"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The field rules and saving ------------------------------------------------
 
@@ -236,6 +240,7 @@ struct LeaveCase {
     const char* name;
     int request;
     std::vector<int> keys;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeavingANameForm : public LookupFormTest, public ::testing::WithParamInterface<LeaveCase> {};

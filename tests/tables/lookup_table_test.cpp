@@ -48,27 +48,43 @@ private:
 
 // ---- The windows ----------------------------------------------------------
 
+std::string times(const std::string& ch, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += ch;
+    return out;
+}
+
+// Whole rows of the window as the layout gives them, the shadow column and
+// row included.
 TEST_F(LookupTest, CatTableDrawsItsWindowAtTheTopLeft) {
     add_categories({"BOXCAR"});
     h.checkpoint([&] {
-        EXPECT_EQ(h.utf8(1, 1, 37).substr(0, 3), "┌");
-        EXPECT_EQ(h.text(1, 2, 14), "F-1 key = HELP");
-        EXPECT_EQ(h.attr(1, 2), 0x4E);  // yellow on red
-        EXPECT_EQ(h.attr(1, 1), 0x40);  // border black on red
-        EXPECT_EQ(h.text(2, 3, 31), "EQUIPMENT CATEGORY - TYPE TABLE");
-        EXPECT_EQ(h.attr(2, 3), 0x4E);
-        EXPECT_EQ(h.utf8(3, 2, 1), "─");
-        EXPECT_EQ(h.utf8(3, 35, 1), "─");
-        EXPECT_EQ(h.utf8(7, 1, 1), "├");
-        EXPECT_EQ(h.utf8(7, 36, 1), "┤");
-        EXPECT_EQ(h.utf8(24, 1, 1), "└");
-        EXPECT_EQ(h.utf8(24, 36, 1), "┘");
-        EXPECT_EQ(h.text(4, 4, 6), "BOXCAR");
+        const std::string across = times("─", 34);
+        EXPECT_EQ(h.utf8(1, 1, 37), "┌F-1 key = HELP" + times("─", 20) + "┐ ");
+        EXPECT_EQ(h.utf8(2, 1, 37), "│ EQUIPMENT CATEGORY - TYPE TABLE  │ ");
+        EXPECT_EQ(h.utf8(3, 1, 37), "│" + across + "│ ");
+        EXPECT_EQ(h.utf8(4, 1, 37), "│  BOXCAR" + std::string(26, ' ') + "│ ");
+        EXPECT_EQ(h.utf8(7, 1, 37), "├" + std::string(34, ' ') + "┤ ");
+        EXPECT_EQ(h.utf8(23, 1, 37), "│" + std::string(34, ' ') + "│ ");
+        EXPECT_EQ(h.utf8(24, 1, 37), "└" + across + "┘ ");
+        EXPECT_EQ(h.utf8(25, 1, 37), std::string(37, ' '));
+
+        // Border black on red, titles yellow on red, the bar and the page rows.
+        EXPECT_TRUE(h.all_attr(1, 1, 1, 1, 0x40));
+        EXPECT_TRUE(h.all_attr(1, 2, 1, 14, 0x4E));
+        EXPECT_TRUE(h.all_attr(1, 16, 1, 21, 0x40));
+        EXPECT_TRUE(h.all_attr(2, 3, 1, 31, 0x4E));
+        EXPECT_TRUE(h.all_attr(3, 1, 1, 36, 0x40));
+        EXPECT_TRUE(h.all_attr(24, 1, 1, 36, 0x40));
+        EXPECT_TRUE(h.all_attr(4, 1, 20, 1, 0x40));
+        EXPECT_TRUE(h.all_attr(4, 36, 20, 1, 0x40));
         EXPECT_TRUE(h.all_attr(4, 3, 1, 32, BAR));
         EXPECT_TRUE(h.all_attr(5, 3, 19, 32, ROWS));
-        EXPECT_EQ(h.attr(2, 37), 0x08);   // shadow dark grey on black
-        EXPECT_EQ(h.attr(25, 2), 0x08);
-        EXPECT_EQ(h.attr(1, 37), 0x07);   // see-through corners
+        // The shadow: dark grey on black down the right from row 2 and along
+        // the bottom from column 2; the two corners see-through.
+        EXPECT_TRUE(h.all_attr(2, 37, 24, 1, 0x08));
+        EXPECT_TRUE(h.all_attr(25, 2, 1, 36, 0x08));
+        EXPECT_EQ(h.attr(1, 37), 0x07);
         EXPECT_EQ(h.attr(25, 1), 0x07);
     }).key(keys::ESC);
     CATTABLE();
@@ -376,8 +392,10 @@ TEST_F(LookupTest, RandomKeysKeepThePageASliceOfTheFileInKeyOrder) {
 // ---- Adding and deleting from the table ----------------------------------------
 
 struct AddCase {
+    const char* name;
     const char* typed;
     const char* page;
+    friend void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AddingToALongFile : public LongScaleFile, public ::testing::WithParamInterface<AddCase> {};
@@ -393,10 +411,11 @@ TEST_P(AddingToALongFile, ShowsTheNewRecordHighlighted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddingToALongFile,
-    ::testing::Values(AddCase{"31", "*31 32 34 36 38 40 42 44"},   // in the middle: the top row
-                      AddCase{"1", "*1 10 12 14 16 18 20 22"},     // before every record
-                      AddCase{"67", "56 58 60 62 64 66 *67 68"},   // among the last: the last page
-                      AddCase{"99", "56 58 60 62 64 66 68 *99"})); // after every record
+    ::testing::Values(AddCase{"InTheMiddleOnTheTopRow", "31", "*31 32 34 36 38 40 42 44"},
+                      AddCase{"BeforeEveryRecord", "1", "*1 10 12 14 16 18 20 22"},
+                      AddCase{"AmongTheLastOnTheLastPage", "67", "56 58 60 62 64 66 *67 68"},
+                      AddCase{"AfterEveryRecord", "99", "56 58 60 62 64 66 68 *99"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LongScaleFile, LeavingTheAddFormWithoutAddingKeepsThePage) {
     h.keys({keys::PGDN, keys::DOWN, keys::INS, keys::ESC})
@@ -459,10 +478,12 @@ TEST_F(LongScaleFile, ChangingARecordShowsItAtItsNewPlaceHighlighted) {
 // ---- Pick mode -----------------------------------------------------------------------
 
 struct PickCase {
+    const char* name;
     const char* value;   // put into the buffer by the caller
     bool caller_read;    // the caller got the record by key first
     const char* page;    // the page the table opens with
     const char* picked;  // Enter picks the highlighted row
+    friend void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PickingFromALongFile : public LongScaleFile, public ::testing::WithParamInterface<PickCase> {};
@@ -487,10 +508,11 @@ TEST_P(PickingFromALongFile, OpensAtTheCallersValueAndEnterPicksIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PickingFromALongFile,
-    ::testing::Values(PickCase{"20", true, "*20 22 24 26 28 30 32 34", "20"},
-                      PickCase{"21", false, "*22 24 26 28 30 32 34 36", "22"},
-                      PickCase{"64", true, "54 56 58 60 62 *64 66 68", "64"},
-                      PickCase{"99", false, "*54 56 58 60 62 64 66 68", "54"}));
+    ::testing::Values(PickCase{"ARecordReadByKey", "20", true, "*20 22 24 26 28 30 32 34", "20"},
+                      PickCase{"AValueBetweenRecords", "21", false, "*22 24 26 28 30 32 34 36", "22"},
+                      PickCase{"ARecordOnTheLastPage", "64", true, "54 56 58 60 62 *64 66 68", "64"},
+                      PickCase{"AValueAfterEveryRecord", "99", false, "*54 56 58 60 62 64 66 68", "54"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LongScaleFile, PickModeOpensAtTheCallersRecordAmongEqualValues) {
     add_scales({"20", "20"});

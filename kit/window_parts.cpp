@@ -1,8 +1,8 @@
-#include "menus/window_parts.h"
+#include "kit/window_parts.h"
 
-#include "screen/colour.h"
+#include <utility>
 
-namespace menus {
+namespace kit {
 
 using screen::Attr;
 using screen::Chars;
@@ -11,12 +11,6 @@ using screen::Literal;
 using screen::Paint;
 using screen::Repeat;
 
-namespace {
-
-constexpr Attr SHADOW = screen::on(screen::DARK_GREY, screen::BLACK);
-
-}  // namespace
-
 std::string run(std::u8string_view ch, int count) {
     const std::string one = Chars::from_utf8(ch);
     std::string out;
@@ -24,8 +18,28 @@ std::string run(std::u8string_view ch, int count) {
     return out;
 }
 
+std::string frame_line(std::u8string_view left, std::u8string_view fill, std::u8string_view right, int width,
+                       std::u8string_view joint, int joint_col) {
+    const std::string l = Chars::from_utf8(left);
+    const std::string f = Chars::from_utf8(fill);
+    const std::string r = Chars::from_utf8(right);
+    const std::string j = Chars::from_utf8(joint);
+    std::string out;
+    for (int col = 1; col <= width; ++col) {
+        if (col == 1 && !l.empty())
+            out += l;
+        else if (col == width && !r.empty())
+            out += r;
+        else if (col == joint_col && !j.empty())
+            out += j;
+        else
+            out += f;
+    }
+    return out;
+}
+
 std::string line(std::u8string_view left, std::u8string_view fill, std::u8string_view right, int width) {
-    return Chars::from_utf8(left) + run(fill, width - 2) + Chars::from_utf8(right);
+    return frame_line(left, fill, right, width);
 }
 
 std::vector<Item> box(Rows rows, Cols cols, const BoxStyle& style, Attr colour) {
@@ -42,6 +56,23 @@ std::vector<Item> box(Rows rows, Cols cols, const BoxStyle& style, Attr colour) 
     };
 }
 
+std::vector<Item> divided_box(Rows rows, Cols cols, const BoxStyle& style, Attr colour, int divider, int joint,
+                              Attr inner) {
+    const int width = cols.last - cols.first + 1;
+    return items({
+        box(rows, cols, style, colour),
+        {
+            Literal{.row = divider, .col = cols.first, .text = u8"├", .colour = colour},
+            Literal{.row = divider, .col = cols.first + 1,
+                    .text = frame_line(u8"", u8"─", u8"", width - 2, u8"┬", joint - cols.first), .colour = inner},
+            Literal{.row = divider, .col = cols.last, .text = u8"┤", .colour = colour},
+            Repeat{.down = rows.last - divider - 1,
+                   .items = {Literal{.row = divider + 1, .col = joint, .text = u8"│", .colour = inner}}},
+            Literal{.row = rows.last, .col = joint, .text = Chars::from_utf8(style.bottom_joint), .colour = colour},
+        },
+    });
+}
+
 Item paint(Rows rows, Cols cols, Attr colour) {
     return Paint{.row = rows.first, .col = cols.first, .height = rows.last - rows.first + 1,
                  .width = cols.last - cols.first + 1, .colour = colour};
@@ -49,6 +80,13 @@ Item paint(Rows rows, Cols cols, Attr colour) {
 
 Item shade(int row, Cols cols, Attr colour) {
     return Literal{.row = row, .col = cols.first, .text = run(u8"▓", cols.last - cols.first + 1), .colour = colour};
+}
+
+std::vector<Item> usage_line(int row, Cols band, int col, Chars text, Attr colour) {
+    return {
+        paint(Rows{row, row}, band, colour),
+        Literal{.row = row, .col = col, .text = std::move(text), .colour = colour},
+    };
 }
 
 std::vector<Item> texts(Attr colour, std::initializer_list<TextAt> block) {
@@ -66,14 +104,14 @@ std::vector<Item> box_shadow(int row, int col, int height, int width) {
     };
 }
 
-std::vector<Item> window_shadow(int height, int width) {
-    return items({
-        box_shadow(1, 1, height, width),
-        {
-            Paint{.row = 1, .col = width, .keep = true},
-            Paint{.row = height, .col = 1, .width = 2, .keep = true},
-        },
-    });
+std::vector<Item> window_shadow(int height, int width, int see_through) {
+    return {
+        Paint{.row = 2, .col = width, .height = height - 1, .width = 1, .colour = SHADOW, .keep = true},
+        Paint{.row = height, .col = see_through + 1, .height = 1, .width = width - see_through, .colour = SHADOW,
+              .keep = true},
+        Paint{.row = 1, .col = width, .keep = true},
+        Paint{.row = height, .col = 1, .width = see_through, .keep = true},
+    };
 }
 
 std::vector<Item> bottom_shadow(int height, int width) {
@@ -89,4 +127,4 @@ std::vector<Item> items(std::initializer_list<std::vector<Item>> parts) {
     return out;
 }
 
-}  // namespace menus
+}  // namespace kit

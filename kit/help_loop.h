@@ -3,7 +3,7 @@
 //
 // run_help() opens the window, hides the cursor, shows its fields and waits
 // at the pause. Esc, Enter, F10 and Ctrl+Esc close the window (Enter and F10
-// set REQUEST to 0 first); Up waits again; every other key beeps and waits
+// set REQUEST to DONE first); Up waits again; every other key beeps and waits
 // again. When on_f1 is given, F1 pressed at the pause calls it, keeping
 // REQUEST around the call, and waits at the pause again; the F1 that opened
 // the window does not.
@@ -11,10 +11,11 @@
 
 #include <vector>
 
-#include "menus/window_parts.h"
+#include "kit/key_loop.h"
+#include "kit/window_parts.h"
 #include "screen/window.h"
 
-namespace menus {
+namespace kit {
 
 // The colours every help window shares: white on black inside, the border
 // in white on red, the pause band and its prompt in yellow on red.
@@ -27,6 +28,6 @@ inline constexpr screen::Attr HELP_PAUSE = screen::on(screen::YELLOW, screen::RE
 // field 3 a placeholder.
 std::vector<screen::Item> help_pause(int row, Cols band, int col, screen::Chars prompt);
 
-void run_help(const screen::Window& window, void (*on_f1)() = nullptr);
+void run_help(const screen::Window& window, Procedure on_f1 = nullptr);
 
-}  // namespace menus
+}  // namespace kit
