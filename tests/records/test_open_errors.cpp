@@ -75,7 +75,11 @@ TEST_F(OpenErrors, AFileThatIsNotOursIsRefusedAndLeftAsItWas) {
         {"a text file", [] { write_file("ROSTER.DAT", "not a database at all\n"); }},
         {"an empty file", [] { write_file("ROSTER.DAT", ""); }},
         {"another program's database", [] { sql("ROSTER.DAT", "CREATE TABLE records (x); INSERT INTO records VALUES (1)"); }},
-        {"another layout version", [this] { make_roster(); sql("ROSTER.DAT", "PRAGMA user_version = 2"); }},
+        {"a later layout version", [this] { make_roster(); sql("ROSTER.DAT", "PRAGMA user_version = 3"); }},
+        {"the previous version's number over this layout", [this] {
+             make_roster();
+             sql("ROSTER.DAT", "PRAGMA user_version = 1");
+         }},
         {"a field of another width", [this] {
              make_roster();
              sql("ROSTER.DAT", "UPDATE layout SET width = 21 WHERE name = 'PROMFGR'");
