@@ -56,8 +56,11 @@ int Connection::code_of(int rc, Area area, bool writing) const {
             if (area == Area::Notes) return INVALID_MEMO_FILE;
             return INVALID_RECORD_DECLARATION;
         case SQLITE_CANTOPEN: {
+            // SQLite retries a file it may not write read-only, so a file it
+            // may not create reports a missing path: that is missing only
+            // when the folder is gone.
             int err = db ? sqlite3_system_errno(db) : 0;
-            if (err == ENOENT) return PATH_NOT_FOUND;
+            if (err == ENOENT) return folder_gone() ? PATH_NOT_FOUND : ACCESS_DENIED;
             return errno_code(err);
         }
         case SQLITE_CONSTRAINT:

@@ -19,7 +19,7 @@ int write_new_file(const FileDef& d, const std::string& path) {
         int err = c.db ? sqlite3_system_errno(c.db) : 0;
         sqlite3_close(c.db);
         if ((rc & 0xFF) == SQLITE_CANTOPEN) {
-            if (err == ENOENT) return PATH_NOT_FOUND;
+            if (err == ENOENT) return folder_gone() ? PATH_NOT_FOUND : ACCESS_DENIED;
             return errno_code(err);
         }
         return ACCESS_DENIED;

@@ -97,7 +97,8 @@ int SqliteFile::open_file(bool for_build) {
 
     const bool current = version == LAYOUT_VERSION;
     if (int c = check_identity(conn_, version)) return fail(c);
-    if (int c = check_schema(conn_, def_, version, !for_build)) return fail(c);
+    // The upgrade makes the keys of the previous layout anew: they are not looked at.
+    if (int c = check_schema(conn_, def_, version, !for_build && current)) return fail(c);
     if (int c = probe_ends(conn_, def_, !for_build && current)) return fail(c);
     {
         sqlite3_stmt* s = nullptr;
@@ -154,6 +155,10 @@ int SqliteFile::create_file() {
             return c;
     } else if (errno != ENOENT) {
         return errno_code(errno);
+    } else if (folder_gone()) {
+        return PATH_NOT_FOUND;
+    } else if (::access(".", W_OK | X_OK) != 0) {
+        return errno_code(errno);  // a folder the user may not write
     }
     // A log left beside the old file would be replayed into the new one.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());

@@ -1,5 +1,6 @@
 #include "tables/scroll_table.h"
 
+#include "kit/read_check.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "tables/tables.h"
@@ -42,7 +43,7 @@ void ScrollTable::read_forward() {
     found_ = false;
     if (file().eof()) return;
     file().next();
-    if (records::error_code() != 0 || !hooks_.in_range(*this)) return;
+    if (kit::read_failed(file()) || !hooks_.in_range(*this)) return;
     found_ = true;
     page_.push_back(file().position());
 }
@@ -51,7 +52,7 @@ void ScrollTable::read_backward() {
     found_ = false;
     if (file().bof()) return;
     file().previous();
-    if (records::error_code() != 0 || !hooks_.in_range(*this)) return;
+    if (kit::read_failed(file()) || !hooks_.in_range(*this)) return;
     found_ = true;
     page_.push_front(file().position());
 }
