@@ -18,6 +18,7 @@ void KeyCursor::restart() {
     drop(forward_.stream);
     drop(backward_.stream);
     on_record_ = false;
+    damage_seen_ = false;
     forward_.ahead = backward_.ahead = Ahead::Unknown;
 }
 
@@ -46,7 +47,7 @@ int KeyCursor::set_at(int key, const std::string& value, std::int64_t pos) {
     // A backward step reads the first record of the value itself when there
     // is one: look at the record a forward step would read.
     backward_.reach = Reach::BeyondAnchor;
-    if (int c = look_ahead(Direction::Forward)) return c;
+    if (int c = look_ahead(Direction::Forward)) return c == INVALID_KEY_FILE ? damaged() : c;
     if (!forward_.stream.holds_row) {
         forward_.ahead = Ahead::NoRecord;
         return OK;
@@ -119,11 +120,12 @@ int KeyCursor::damaged() {
 int KeyCursor::step(Direction d, sqlite3_stmt*& row) {
     Side& here = side(d);
     Side& there = other(d);
+    if (damage_seen_) return damaged();
     if (order_ < 0 || here.reach == Reach::Nothing) return RECORD_NOT_AVAILABLE;
     const Reach reach = here.reach;
     const bool neighbour =
         on_record_ && forward_.reach == Reach::BeyondAnchor && backward_.reach == Reach::BeyondAnchor;
-    if (int c = look_ahead(d)) return c;
+    if (int c = look_ahead(d)) return c == INVALID_KEY_FILE ? damaged() : c;
     const bool has_row = here.stream.holds_row;
     here.stream.holds_row = false;
     drop(there.stream);
@@ -150,6 +152,7 @@ int KeyCursor::step(Direction d, sqlite3_stmt*& row) {
 }
 
 bool KeyCursor::at_end(Direction d) const {
+    if (damage_seen_) return false;
     if (!conn_.db || order_ < 0) return true;
     Side& s = side(d);
     if (s.reach == Reach::Nothing) return true;
@@ -157,6 +160,11 @@ bool KeyCursor::at_end(Direction d) const {
     for (;;) {
         int code = look_ahead(d);
         if (code == OK) break;
+        if (code == INVALID_KEY_FILE) {
+            // Not an end: the next step reports the damage.
+            damage_seen_ = true;
+            return false;
+        }
         if (code != DISK_FAULT || report_disk_fault(conn_.fault()) != FaultAnswer::Retry) return true;
     }
     s.ahead = s.stream.holds_row ? Ahead::Record : Ahead::NoRecord;

@@ -29,7 +29,9 @@
 // (the record a step came from, keys out of order, a key that disagrees
 // with its row) is a damaged key: the step reports 38 and leaves the cursor
 // unset, so that a loop that reads on stops. An index entry without its row
-// is reported by SQLite as corruption, which is 38 too.
+// is reported by SQLite as corruption, which is 38 too. A flag that looks
+// ahead onto a damaged key answers false, so that the step that follows
+// reports the damage instead of the loop ending as at an end.
 #pragma once
 
 #include <sqlite3.h>
@@ -61,7 +63,8 @@ public:
     // the end, INVALID_KEY_FILE, DISK_FAULT or another error.
     int step(Direction d, sqlite3_stmt*& row);
     // The flag of the direction: no record beyond the position that way.
-    // A disk fault goes to the hook; a failed look ends the direction.
+    // A disk fault goes to the hook; a failed look ends the direction,
+    // except a damaged key, which the next step reports.
     bool at_end(Direction d) const;
     // Resets the statements and keeps the position (before a write).
     void restart();
@@ -95,6 +98,7 @@ private:
     std::string anchor_key_;
     std::int64_t anchor_pos_ = 0;
     bool on_record_ = false;        // the anchor is a record just stepped on
+    mutable bool damage_seen_ = false;  // a look ahead met a damaged key: the next step reports it
     mutable Side forward_, backward_;
 };
 

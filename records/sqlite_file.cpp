@@ -76,6 +76,9 @@ int SqliteFile::open_file(bool for_build) {
     std::string path(def_.name);
     struct stat st;
     had_wal_ = ::stat((path + "-wal").c_str(), &st) == 0;
+    // A closed file has no log: one with frames in it was left by a use of
+    // the file that did not end cleanly.
+    const bool unclean_end = had_wal_ && st.st_size > 0;
     int rc = sqlite3_open_v2(path.c_str(), &conn_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, vfs_name());
     if (rc != SQLITE_OK) {
         int c = conn_.code_of(rc, Area::Records, false);
@@ -124,7 +127,7 @@ int SqliteFile::open_file(bool for_build) {
         if (int c = make_pending_keys(conn_, def_)) return fail(c);
         bool suspect = false;
         if (int c = keys_suspect(conn_, suspect)) return fail(c);
-        if (suspect || had_wal_) {
+        if (suspect || unclean_end) {
             if (int c = verify_keys(conn_, def_)) return fail(c);
             if (suspect) {
                 if (int c = mark_keys_suspect(conn_, false)) return fail(c);

@@ -21,7 +21,7 @@
 //
 // When the keys are checked: every opening reads the ends of every key and
 // makes the keys of rows other tools changed; an opening after a use of the
-// file that did not end cleanly (its log still lies beside it) or that met
+// file that did not end cleanly (its log lies beside it, not empty) or that met
 // a damaged key checks every key (file_checks.h, verify_keys). A damaged
 // key met while the file is in use is reported as 38 and marks the file,
 // so that the next opening checks it; an opening that finds one reports 38,
