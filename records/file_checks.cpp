@@ -180,7 +180,8 @@ int upgrade_layout(const Connection& c, const FileDef& d) {
     std::string values;
     for (std::size_t i = 0; i < d.keys.size(); ++i) values += ", " + key_expression(d, static_cast<int>(i));
 
-    std::string sql = "BEGIN IMMEDIATE;";
+    // A bigger cache while the keys are sorted anew.
+    std::string sql = "PRAGMA cache_size = -131072; BEGIN IMMEDIATE;";
     for (const KeyDef& k : d.keys) sql += "DROP INDEX IF EXISTS " + std::string(k.name) + ";";
     sql += "ALTER TABLE records RENAME TO records_previous;";
     sql += records_table_sql(d, LAYOUT_VERSION) + ";";
@@ -196,6 +197,7 @@ int upgrade_layout(const Connection& c, const FileDef& d) {
     if (code == OK) code = find_duplicates(c, d);
     if (code == OK) code = c.exec("COMMIT", Area::Records, true);
     if (code != OK) c.roll_back();
+    c.exec("PRAGMA cache_size = -2000");
     return code;
 }
 
