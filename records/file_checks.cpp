@@ -241,20 +241,100 @@ int make_pending_keys(const Connection& c, const FileDef& d) {
     return code;
 }
 
-int verify_keys(const Connection& c, const FileDef& d) {
+namespace {
+
+// An order-free fingerprint of one key entry: the key value and position.
+std::uint64_t entry_print(const void* key, int bytes, std::int64_t pos) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* b = static_cast<const unsigned char*>(key);
+    for (int i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    h ^= static_cast<std::uint64_t>(pos) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+}
+
+struct KeyPrint {
+    std::uint64_t sum = 0;
+    std::int64_t entries = 0;
+};
+
+// Reads an index in its order: every entry beyond the one before, with a
+// key value and its row's position as position copy.
+int index_print(const Connection& c, const FileDef& d, int key, KeyPrint& print, bool& sound) {
+    const std::string kc = key_column(d.keys[key]);
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(c.db, "PRAGMA integrity_check(records)", -1, &s, nullptr);
+    std::string sql = "SELECT " + kc + ", position_copy, position FROM records INDEXED BY " +
+                      std::string(d.keys[key].name) + " ORDER BY " + kc + ", position_copy";
+    int rc = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &s, nullptr);
+    std::string last;
+    std::int64_t last_pos = 0;
+    bool first = true;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const void* k = sqlite3_column_blob(s, 0);
+        const int n = sqlite3_column_bytes(s, 0);
+        const std::int64_t pos = sqlite3_column_int64(s, 2);
+        std::string value(static_cast<const char*>(k), static_cast<std::size_t>(n));
+        if (sqlite3_column_type(s, 0) == SQLITE_NULL || sqlite3_column_int64(s, 1) != pos ||
+            (!first && (value < last || (value == last && pos <= last_pos))))
+            sound = false;
+        print.sum += entry_print(k, n, pos);
+        ++print.entries;
+        last = std::move(value);
+        last_pos = pos;
+        first = false;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE || rc == SQLITE_OK ? OK : c.code_of(rc, Area::Keys, false);
+}
+
+}  // namespace
+
+int verify_keys(const Connection& c, const FileDef& d) {
+    // The pages of the records and their indexes.
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(records)", -1, &s, nullptr);
     std::string first;
     if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) first = column_text(s, 0);
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW) return c.code_of(rc, Area::Keys, false);
     if (first != "ok") return INVALID_KEY_FILE;
 
-    std::int64_t found = 0;
-    if (int code = c.read_integer("SELECT 1 FROM records WHERE " + keys_differ_sql(d) + " LIMIT 1",
-                                  Area::Keys, found))
-        return code;
-    return found ? INVALID_KEY_FILE : OK;
+    // Every index holds exactly the entries that the records' fields make:
+    // the fingerprints of the index entries and of the key values made
+    // again from every record agree, and every stored key value is the one
+    // its fields make.
+    const std::size_t keys = d.keys.size();
+    std::vector<KeyPrint> made(keys), indexed(keys);
+    bool sound = true;
+    std::string sql = "SELECT position, position_copy";
+    for (std::size_t i = 0; i < keys; ++i)
+        sql += ", " + key_column(d.keys[i]) + ", " + key_expression(d, static_cast<int>(i));
+    sql += " FROM records NOT INDEXED";
+    rc = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const std::int64_t pos = sqlite3_column_int64(s, 0);
+        if (sqlite3_column_type(s, 1) == SQLITE_NULL || sqlite3_column_int64(s, 1) != pos) sound = false;
+        for (std::size_t i = 0; i < keys; ++i) {
+            const int stored = 2 + 2 * static_cast<int>(i), value = stored + 1;
+            const int n = sqlite3_column_bytes(s, value);
+            const void* k = sqlite3_column_blob(s, value);
+            if (sqlite3_column_type(s, stored) == SQLITE_NULL || sqlite3_column_bytes(s, stored) != n ||
+                (n > 0 && std::memcmp(sqlite3_column_blob(s, stored), k, static_cast<std::size_t>(n)) != 0))
+                sound = false;
+            made[i].sum += entry_print(k, n, pos);
+            ++made[i].entries;
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return c.code_of(rc, Area::Keys, false);
+    for (std::size_t i = 0; i < keys && sound; ++i) {
+        if (int code = index_print(c, d, static_cast<int>(i), indexed[i], sound)) return code;
+        if (indexed[i].sum != made[i].sum || indexed[i].entries != made[i].entries) sound = false;
+    }
+    return sound ? OK : INVALID_KEY_FILE;
 }
 
 int keys_suspect(const Connection& c, bool& suspect) {

@@ -27,9 +27,12 @@
 //   follows their count), in one transaction; 40 as above;
 // - verify_keys(): the whole check, run when the keys are suspect (the last
 //   use of the file did not end cleanly, or met a damaged key): SQLite's
-//   integrity check of the records and their indexes, and every stored key
-//   value and position copy against the record's fields. 38 when a key is
-//   damaged; seconds at a million records.
+//   check of the pages of the records and their indexes; every stored key
+//   value and position copy against what the record's fields make; every
+//   index read in its order, each entry beyond the one before, and its
+//   entries' fingerprint against that of the key values made from the
+//   records, so that an index holds exactly the entries it should. 38 when
+//   a key is damaged; seconds at a million records.
 // Nothing writes before check_identity() has proved the file ours.
 #pragma once
 
