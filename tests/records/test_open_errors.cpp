@@ -143,6 +143,10 @@ TEST_F(OpenErrors, AMissingKeyIsRebuiltByBuildKeys) {
         "DROP INDEX MODROADNAME; CREATE INDEX MODROADNAME ON records (key_MODROADNAME)",
         "DROP INDEX MODROADNAME; CREATE INDEX MODROADNAME ON records (key_MODROADNAME, position_copy) "
         "WHERE position > 1",
+        // What keeps the keys right when other tools write.
+        "DROP TRIGGER records_changed",
+        "DROP INDEX keys_to_make",
+        "DROP TABLE state",
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change);
