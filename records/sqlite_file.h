@@ -9,7 +9,7 @@
 // so a record and its notes commit together. sql_text.h has the whole
 // layout.
 //
-// The parts, each with its contract in its header: connection.h (SQLite
+// The pieces, each with its contract in its header: connection.h (SQLite
 // results as error codes), sql_text.h (the SQL text), statements.h (the
 // prepared statements), file_checks.h (opening and its checks, the layout
 // upgrade, the keys of rows other tools changed), file_build.h (create
@@ -20,12 +20,12 @@
 // record buffer.
 //
 // When the keys are checked: every opening reads the ends of every key and
-// makes the keys of rows other tools changed; an opening after a use of the
-// file that did not end cleanly (its log lies beside it, not empty) or that met
-// a damaged key checks every key (file_checks.h, verify_keys). A damaged
-// key met while the file is in use is reported as 38 and marks the file,
-// so that the next opening checks it; an opening that finds one reports 38,
-// and building the keys mends it.
+// makes the keys of rows other tools changed; an opening after a use of
+// the file that did not end cleanly (its log lies beside it, not empty) or
+// that met a damaged key checks every key (file_checks.h, verify_keys). A
+// damaged key met while the file is in use is reported as 38 and marks the
+// file, so that the next opening checks it; an opening that finds one
+// reports 38, and building the keys mends it.
 #pragma once
 
 #include <sqlite3.h>
