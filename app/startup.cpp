@@ -44,6 +44,7 @@ void G_OPENFILES2(records::RecordFile& file) {
 
     switch (records::error_code()) {
     case 46:
+    case 38:  // a damaged key: rebuilt like a missing one
         screen::set_colour(screen::BLACK, screen::LIGHT_GREY);
         show_status("REBUILDING KEY FILES FOR " + name);
         file.build_keys();

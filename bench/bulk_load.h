@@ -26,6 +26,7 @@ inline bool bulk_load(records::File file, int n, const std::function<void(int)>&
     records::close_all();
     sqlite3* db = nullptr;
     if (sqlite3_open(std::string(def.name).c_str(), &db) != SQLITE_OK) return false;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr);
     std::string cols = "position", params = "?1";
     int p = 2;

@@ -54,9 +54,9 @@ struct FileDef {
     const FieldDef* notes;      // ROS.NOTES; nullptr for files without notes
 };
 
-// The layout version stored in every file; a file of another version is
-// refused.
-inline constexpr int LAYOUT_VERSION = 1;
+// The layout version stored in every file. Opening upgrades a file of the
+// version before (sql_text.h) and refuses any other.
+inline constexpr int LAYOUT_VERSION = 2;
 
 const FileDef& file_def(File f);
 

@@ -6,24 +6,39 @@
 // is the index (key blob, position_copy), so that key order with ties by
 // position is the index order and every seek is one row-value comparison
 // over it. The roster's notes are the table `notes` of the same database,
-// so a record and its notes commit together. The table `layout` records
-// the layout version, fields and keys; open compares it with file_def().
+// so a record and its notes commit together. sql_text.h has the whole
+// layout.
 //
-// Sequential reads step a statement that stays open; the flags look one
-// row ahead on demand. The file position is kept as a key value and record
-// position with a bound for each direction, so that a write, which resets
-// the statements, loses nothing: the next read seeks again from there.
+// The pieces, each with its contract in its header: connection.h (SQLite
+// results as error codes), sql_text.h (the SQL text), statements.h (the
+// prepared statements), file_checks.h (opening and its checks, the layout
+// upgrade, the keys of rows other tools changed), file_build.h (create
+// and rebuild), key_cursor.h (the current order, position and look-ahead
+// flags) and record_writes.h (add, put, delete). This class holds them
+// together: it runs each operation, puts disk faults to the device-error
+// hook, sets the error, keeps the current record and reads rows into the
+// record buffer.
+//
+// When the keys are checked: every opening reads the ends of every key and
+// makes the keys of rows other tools changed; an opening after a use of
+// the file that did not end cleanly (its log lies beside it, not empty) or
+// that met a damaged key checks every key (file_checks.h, verify_keys). A
+// damaged key met while the file is in use is reported as 38 and marks the
+// file, so that the next opening checks it; an opening that finds one
+// reports 38, and building the keys mends it.
 #pragma once
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "records/connection.h"
+#include "records/key_cursor.h"
 #include "records/layout.h"
 #include "records/record_file.h"
+#include "records/record_writes.h"
+#include "records/statements.h"
 
 namespace records {
 
@@ -60,84 +75,38 @@ public:
 
     void read_cache(Key key, double fraction) override;
 
-    bool is_open() const { return db_ != nullptr; }
+    bool is_open() const { return conn_.db != nullptr; }
 
 private:
-    // Where the next read goes in one direction: from the end of the order,
-    // nowhere, or from the anchor including or excluding it.
-    enum class Bound { All, None, Incl, Excl };
-
-    // One direction's open statement over the current order.
-    struct Cursor {
-        sqlite3_stmt* stmt = nullptr;  // null: not started
-        bool pending = false;          // stmt stands on a row not yet taken
-        bool done = false;             // stmt ran out of rows
-    };
-
-    enum Slot { FwdAll, FwdGt, FwdGe, BwdAll, BwdLt, BwdLe, GetEq, DupCheck, SLOTS };
-    enum Other { GetPos, Insert, Update, DeleteRecord, DeleteNotes, PutNotes, MaxPos,
-                 Begin, Commit, Rollback, OTHERS };
-
-    // Internal operations answer a CARLEDGER error code, or DISK_FAULT after
-    // filling fault_; run() puts faults to the hook and sets the error.
-    static constexpr int DISK_FAULT = -1;
-    enum class Part { Data, Key, Notes };
+    // Runs an internal operation, which answers an error code or DISK_FAULT;
+    // faults go to the hook (Retry runs it again), and the result becomes
+    // the error. A damaged key met in use marks the file.
     template <typename Op> int run(bool writing, Op op);
-    int code_of(int rc, Part part, bool writing) const;
 
-    int do_open(bool for_build);
-    int check_header();
-    int check_schema(bool for_build);
-    int check_layout();
-    int probe_ends(bool for_build);
-    int do_create();
-    int write_new_file(const std::string& path);
-    int do_build();
-    int rebuild_in_place();
+    int open_file(bool for_build);
+    int create_file();
+    int build_file();
     int rebuild_by_copy();
-    int do_next(bool forward, bool read);
-    int step_once(Other which, Part part, bool writing);
-    int do_set_by_value(int key, std::int64_t pos);
-    int do_get_key(int key);
-    int do_get_pos(std::int64_t pos);
-    int do_write(int what);  // 0 add, 1 put, 2 delete
-
-    int exec(const char* sql, Part part = Part::Data, bool writing = false);
-    sqlite3_stmt* stmt(int key, Slot slot) const;
-    sqlite3_stmt* other(Other which);
-    int prepare(const std::string& sql, sqlite3_stmt** out) const;
-    void finalize_all();
-    void drop_cursors() const;
-    void drop_cursor(Cursor& c) const;
-    int take(Cursor& c, bool forward, bool& row) const;
-    int look_ahead(Cursor& c, bool forward) const;
-    bool flag(bool forward) const;
-    int start(Cursor& c, bool forward) const;
-    void read_row(sqlite3_stmt* s, int first_field_col);
-    void bind_record(sqlite3_stmt* s, std::int64_t pos);
-    bool key_matches(int key) const;
+    int read_step(Direction d);
+    int get_by_key(int key);
+    int get_by_position(std::int64_t pos);
+    int write(WriteKind kind);
+    void read_row(sqlite3_stmt* s);
+    bool key_matches(Key key) const;
     void refuse_and_close();
 
     const FileDef& def_;
-    sqlite3* db_ = nullptr;
-    mutable std::vector<std::array<sqlite3_stmt*, SLOTS>> stmts_;
-    std::array<sqlite3_stmt*, OTHERS> others_{};
+    Connection conn_;
+    Statements statements_;
+    KeyCursor cursor_;
+    RecordWriter writer_;
 
-    int order_ = -1;               // current key; -1 before the first set
-    Bound fwd_ = Bound::None, bwd_ = Bound::None;
-    std::string anchor_key_;       // the anchor: a key value and position
-    std::int64_t anchor_pos_ = 0;
-    bool anchor_read_ = false;     // the anchor is a record that was just read
+    int version_ = 0;              // the layout version of the open file
+    bool in_use_ = false;          // opened, not in the middle of opening or building
     std::int64_t current_ = 0;     // position of the current record; 0 none
-    mutable Cursor fwd_cursor_, bwd_cursor_;
-    mutable int eof_known_ = -1, bof_known_ = -1;  // -1 not known yet
-
-    mutable DiskFault fault_;
     std::int64_t skip_left_ = 0;
-    bool had_wal_ = false;          // a log lay beside the file when open began
+    bool had_wal_ = false;         // a log lay beside the file when opening began
     std::string key_buf_;
-    std::vector<std::string> keys_buf_;
-    std::vector<std::string> text_buf_;
 };
 
 }  // namespace records

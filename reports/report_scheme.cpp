@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/read_check.h"
 #include "records/record_file.h"
 #include "reports/print_job.h"
 #include "reports/report.h"
@@ -85,7 +86,7 @@ private:
     bool read() {
         if (file_.eof()) return false;
         file_.next();
-        if (records::error_code() != 0) return false;
+        if (kit::read_failed(file_)) return false;
         if (selected() && !in_selection()) {
             put_selection_back();
             return false;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kit/key_loop.h"
+#include "kit/read_check.h"
 #include "kit/request.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -57,7 +58,7 @@ void ScrollTable::read_forward() {
     found_ = false;
     if (file().eof()) return;
     file().next();
-    if (records::error_code() != 0 || !hooks_.in_range(*this)) return;
+    if (kit::read_failed(file()) || !hooks_.in_range(*this)) return;
     found_ = true;
     page_.push_back(file().position());
 }
@@ -66,7 +67,7 @@ void ScrollTable::read_backward() {
     found_ = false;
     if (file().bof()) return;
     file().previous();
-    if (records::error_code() != 0 || !hooks_.in_range(*this)) return;
+    if (kit::read_failed(file()) || !hooks_.in_range(*this)) return;
     found_ = true;
     page_.push_front(file().position());
 }

@@ -81,6 +81,8 @@ struct Raw {
 
     Raw() {
         sqlite3_open_v2("ROSTER.DAT", &db, SQLITE_OPEN_READWRITE, nullptr);
+        // As the service writes: the file's triggers are for other tools.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
         sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL",
                      nullptr, nullptr, nullptr);
     }

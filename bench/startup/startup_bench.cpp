@@ -3,7 +3,9 @@
 // and checks the four record files, draws the main menu and waits for the
 // first key. Prints each start-up's ratio to raw SQLite and the growth from
 // 1,000 to 1,000,000 records (start-up does no work that grows with the
-// roster).
+// roster). Beside them, the start that checks every key (after an unclean
+// end or a damaged key met) and the start after another tool changed a
+// hundred records.
 //
 // The rosters are made once in /tmp/carledger-bench-startup.
 // Usage: bench_startup [benchmark flags]
@@ -74,6 +76,45 @@ void StartupToMainMenu(benchmark::State& state) {
     }
 }
 
+// Runs plain SQL on the closed roster, as another tool would.
+void on_roster(const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2("ROSTER.DAT", &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// One start-up to the main menu, timed alone; before it (not timed) the
+// roster is prepared by `before`.
+template <typename Before> void startup_after(benchmark::State& state, Before before) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    harness::Harness h;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before();
+        state.ResumeTiming();
+        bool menu_shown = false;
+        h.checkpoint([&] { menu_shown = h.text(3, 30, 9) == "CARLEDGER"; });
+        try {
+            program_body();
+        } catch (const harness::ScriptEnd&) {
+        }
+        if (!menu_shown) state.SkipWithError("the main menu did not show");
+        records::close_all();
+    }
+}
+
+// The start that checks every key: after a run that met a damaged key (the
+// same check follows an unclean end).
+void StartupCheckingEveryKey(benchmark::State& state) {
+    startup_after(state, [] { on_roster("UPDATE state SET value = 1"); });
+}
+
+// The start after another tool changed 100 records: their keys are made.
+void StartupAfterAHundredChangedByAnotherTool(benchmark::State& state) {
+    startup_after(state, [] { on_roster("UPDATE records SET COST = COST + 1 WHERE position % 10000 = 7"); });
+}
+
 void RawOpenFourDatabases(benchmark::State& state) {
     fs::current_path(folder_of(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -88,6 +129,8 @@ void RawOpenFourDatabases(benchmark::State& state) {
 }
 
 BENCHMARK(StartupToMainMenu)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // Keeps the times of the runs for the ratios printed at the end.

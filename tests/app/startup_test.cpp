@@ -279,6 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CreateFails", records::FILE_NOT_FOUND, "'Cannot Create SCALES.DAT - Error: ACCESS DENI", 1, 0},
         RefusalCase{"BuildFails", records::KEY_FILE_MUST_BE_REBUILT,
                     "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
+        RefusalCase{"DamagedKeyBuildFails", records::INVALID_KEY_FILE,
+                    "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
         RefusalCase{"OtherOpenError", records::TOO_MANY_OPEN_FILES,
                     "'Cannot Open SCALES.DAT - Error: TOO MANY OPEN", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -68,6 +68,29 @@ protected:
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK) << msg;
     }
+    // Runs SQL on a closed file the way no tool does by accident: with
+    // triggers off, so that the file's own rules do not mend what it does.
+    static void sql_without_triggers(const std::string& path, const std::string& statements) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        char* err = nullptr;
+        int rc = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &err);
+        std::string msg = err ? err : "";
+        sqlite3_free(err);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << msg;
+    }
+    // Overwrites the first page of a table or index of a closed file with
+    // bytes no page has.
+    static void overwrite_root_page(const std::string& path, const std::string& object) {
+        int page = std::stoi(query(path, "PRAGMA page_size")[0]);
+        int root = std::stoi(query(path, "SELECT rootpage FROM sqlite_schema WHERE name = '" + object + "'")[0]);
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(root - 1) * page);
+        std::string junk(static_cast<std::size_t>(page), '\xA5');
+        f.write(junk.data(), page);
+    }
     // The first column of every row of a query on a closed file, as text.
     static std::vector<std::string> query(const std::string& path, const std::string& select) {
         std::vector<std::string> out;

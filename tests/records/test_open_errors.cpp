@@ -75,7 +75,11 @@ TEST_F(OpenErrors, AFileThatIsNotOursIsRefusedAndLeftAsItWas) {
         {"a text file", [] { write_file("ROSTER.DAT", "not a database at all\n"); }},
         {"an empty file", [] { write_file("ROSTER.DAT", ""); }},
         {"another program's database", [] { sql("ROSTER.DAT", "CREATE TABLE records (x); INSERT INTO records VALUES (1)"); }},
-        {"another layout version", [this] { make_roster(); sql("ROSTER.DAT", "PRAGMA user_version = 2"); }},
+        {"a later layout version", [this] { make_roster(); sql("ROSTER.DAT", "PRAGMA user_version = 3"); }},
+        {"the previous version's number over this layout", [this] {
+             make_roster();
+             sql("ROSTER.DAT", "PRAGMA user_version = 1");
+         }},
         {"a field of another width", [this] {
              make_roster();
              sql("ROSTER.DAT", "UPDATE layout SET width = 21 WHERE name = 'PROMFGR'");
@@ -139,6 +143,10 @@ TEST_F(OpenErrors, AMissingKeyIsRebuiltByBuildKeys) {
         "DROP INDEX MODROADNAME; CREATE INDEX MODROADNAME ON records (key_MODROADNAME)",
         "DROP INDEX MODROADNAME; CREATE INDEX MODROADNAME ON records (key_MODROADNAME, position_copy) "
         "WHERE position > 1",
+        // What keeps the keys right when other tools write.
+        "DROP TRIGGER records_changed",
+        "DROP INDEX keys_to_make",
+        "DROP TABLE state",
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change);
@@ -282,6 +290,63 @@ TEST_F(OpenErrors, AReadOnlyFileIsAccessDenied) {
     std::filesystem::permissions("RRCAT.DAT", std::filesystem::perms::owner_read);
     RRCAT().open();
     EXPECT_EQ(error_code(), 5);
+}
+
+TEST_F(OpenErrors, AFolderOrFileTheUserMayNotWriteIsAccessDenied) {
+    // Files and folders of another user with the usual modes; root, whom
+    // modes do not bind, runs the program as nobody.
+    namespace fs = std::filesystem;
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory("empty");
+    fs::create_directory("full");
+    fs::current_path("full");
+    create(RRCAT());
+    close_all();
+    fs::current_path("..");
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const bool root = geteuid() == 0;
+    if (!root) {
+        fs::permissions("empty", read_only);
+        fs::permissions("full", read_only);
+        fs::permissions("full/RRCAT.DAT", fs::perms::owner_read);
+    }
+    int answers[2];
+    ASSERT_EQ(pipe(answers), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        std::string got;
+        auto note = [&] { got += std::to_string(error_code()) + " "; };
+        if (chdir("empty") != 0) _exit(3);
+        RRCAT().create();
+        note();
+        RRCAT().open();
+        note();
+        if (chdir("../full") != 0) _exit(3);
+        RRCAT().open();
+        note();
+        RRCAT().create();
+        note();
+        if (write(answers[1], got.data(), got.size()) != static_cast<ssize_t>(got.size())) _exit(1);
+        _exit(0);
+    }
+    ::close(answers[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    char buf[64] = {};
+    ssize_t n = read(answers[0], buf, sizeof buf - 1);
+    ::close(answers[0]);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "root cannot become nobody here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Create in a folder the user may not write; open of the file that is
+    // really missing there; open and create over a file the user may not
+    // write.
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)), "5 2 5 5 ");
+    EXPECT_TRUE(fs::is_empty("empty"));
+    fs::permissions("empty", fs::perms::owner_all);
+    fs::permissions("full", fs::perms::owner_all);
 }
 
 TEST_F(OpenErrors, ASecondCopyIsLockedOutUntilTheFirstEnds) {

@@ -1,0 +1,59 @@
+// Opening a record file: the checks that prove a file is ours and sound
+// before the program uses it, the upgrade of a file of the previous
+// layout, and the keys of rows that other tools added or changed.
+//
+// In the order opening runs them:
+// - check_header(): a plain read of the file's header before SQLite touches
+//   it: 2 when the file is missing (3 when the folder itself is gone), 5
+//   when it may not be read and written or is not a regular file, 47 for a
+//   file that is not an SQLite database of ours in a layout version this
+//   program knows (the current one or the one before);
+// - check_identity(): the first access through SQLite, which takes the
+//   exclusive lock, reads the application id and user_version again;
+// - check_schema(): the stored schema against the program's own SQL text:
+//   47 for another record layout, 42 for another key declaration, 73
+//   without notes, 60 for other notes, 46 for a key (or in the current
+//   layout a trigger, the partial index or the table `state`) missing or
+//   made otherwise; the keys are left out when `keys` is false;
+// - probe_ends(): the first and last record and notes and, with `keys`, the
+//   first and last entry of every key, read in one statement, so that a
+//   damaged end is found (38, 47, 60);
+// - upgrade_layout(): a file of the previous layout becomes one of the
+//   current layout in one transaction, every record and note kept and
+//   every key made anew from its fields; 40 when two records share a value
+//   of a key that refuses duplicates, and then nothing changes;
+// - make_pending_keys(): the keys of the rows that other tools inserted or
+//   changed (their keys NULL, found through the partial index, so the cost
+//   follows their count), in one transaction; 40 as above;
+// - verify_keys(): the whole check, run when the keys are suspect (the last
+//   use of the file did not end cleanly, or met a damaged key): SQLite's
+//   check of the pages of the records and their indexes; every stored key
+//   value and position copy against what the record's fields make; every
+//   index read in its order, each entry beyond the one before, and its
+//   entries' fingerprint against that of the key values made from the
+//   records, so that an index holds exactly the entries it should. 38 when
+//   a key is damaged; seconds at a million records.
+// Nothing writes before check_identity() has proved the file ours.
+#pragma once
+
+#include "records/connection.h"
+#include "records/layout.h"
+
+namespace records {
+
+int check_header(const FileDef& d, int& version);
+int check_identity(const Connection& c, int version);
+int check_schema(const Connection& c, const FileDef& d, int version, bool keys);
+int probe_ends(const Connection& c, const FileDef& d, bool keys);
+int upgrade_layout(const Connection& c, const FileDef& d);
+int make_pending_keys(const Connection& c, const FileDef& d);
+int verify_keys(const Connection& c, const FileDef& d);
+
+// The mark in the table `state` that a damaged key was met.
+int keys_suspect(const Connection& c, bool& suspect);
+int mark_keys_suspect(const Connection& c, bool suspect);
+
+// 40 when two records share a value of a key that refuses duplicates.
+int find_duplicates(const Connection& c, const FileDef& d);
+
+}  // namespace records
