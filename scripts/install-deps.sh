@@ -11,7 +11,7 @@
 set -euo pipefail
 what=${1:-test}
 run=(build-essential cmake pkg-config libsqlite3-dev libsqlite3-0 libncurses-dev libncursesw6 cups-client)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 cups-filters poppler-utils git)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 less cups-filters poppler-utils git)
 case "$what" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${tests[@]}") ;;

@@ -17,6 +17,8 @@
 // At the end: the median CPU time of the two against each other, and the
 // peak resident memory while printing, each against its target.
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -33,10 +35,12 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bulk_load.h"
 #include "harness/harness.h"
+#include "platform/ncurses_terminal.h"
 #include "platform/print_spool.h"
 #include "platform/printer.h"
 #include "records/files.h"
@@ -44,6 +48,7 @@
 #include "reports/print_job.h"
 #include "reports/reports.h"
 #include "screen/format.h"
+#include "screen/screen.h"
 
 extern char** environ;
 
@@ -151,6 +156,7 @@ public:
         return roster;
     }
     SpoolPrinter printer;
+    harness::Harness& screen() { return *harness_; }
 
 private:
     Roster() {
@@ -191,6 +197,52 @@ void BM_SHORTCATLIST(benchmark::State& state) {
     SHORTCATLIST();
     last_job[0] = std::move(r.printer.kept);
     r.printer.keep = false;
+}
+
+// A pseudo-terminal of 80 x 25 whose output is read and dropped.
+class DrainedPty {
+public:
+    DrainedPty() {
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::perror("openpty");
+        reader_ = std::thread([this] {
+            char buf[8192];
+            while (!stop_) {
+                pollfd p{master_, POLLIN, 0};
+                if (poll(&p, 1, 5) > 0 && read(master_, buf, sizeof buf) <= 0) break;
+            }
+        });
+    }
+    ~DrainedPty() {
+        stop_ = true;
+        reader_.join();
+        close(master_);
+        close(slave_);
+    }
+    int slave() const { return slave_; }
+
+private:
+    int master_ = -1, slave_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+};
+
+// The same with the real terminal layer on a pseudo-terminal (the report
+// looks at the keyboard after every structure it prints).
+void BM_SHORTCATLIST_OnPty(benchmark::State& state) {
+    Roster& r = Roster::get();
+    DrainedPty pty;
+    {
+        platform::NcursesTerminal term(pty.slave(), pty.slave(), "xterm-256color");
+        screen::install(term, r.screen().clock, r.screen().speaker);
+        Measure m;
+        for (auto _ : state) SHORTCATLIST();
+        m.report(state, r.printer.size);
+        screen::install(r.screen().terminal, r.screen().clock, r.screen().speaker);
+        term.end();
+    }
 }
 
 // ---- The baseline: the same lines straight from SQLite ----------------------
@@ -292,6 +344,7 @@ void BM_RawSqliteScan(benchmark::State& state) {
 
 BENCHMARK(BM_RawSqliteScan)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SHORTCATLIST)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SHORTCATLIST_OnPty)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // ---- Peak memory while printing, each roster in a fresh process -------------
 
@@ -395,11 +448,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the baseline printed other bytes than SHORTCATLIST\n");
         code = 1;
     }
-    const auto cat = reporter.cpu_ms.find("BM_SHORTCATLIST"), raw = reporter.cpu_ms.find("BM_RawSqliteScan");
-    if (cat != reporter.cpu_ms.end() && raw != reporter.cpu_ms.end() && raw->second > 0)
-        std::printf("printing %d records, median CPU: SHORTCATLIST %.1f ms / raw ordered scan %.1f ms = %.2fx "
-                    "(target under 2x)\n",
-                    record_count(), cat->second, raw->second, cat->second / raw->second);
+    const auto raw = reporter.cpu_ms.find("BM_RawSqliteScan");
+    for (const char* name : {"BM_SHORTCATLIST", "BM_SHORTCATLIST_OnPty"}) {
+        const auto cat = reporter.cpu_ms.find(name);
+        if (cat != reporter.cpu_ms.end() && raw != reporter.cpu_ms.end() && raw->second > 0)
+            std::printf("printing %d records, median CPU: %s %.1f ms / raw ordered scan %.1f ms = %.2fx "
+                        "(target under 2x)\n",
+                        record_count(), name, cat->second, raw->second, cat->second / raw->second);
+    }
     records::close_all();  // the timed runs' roster may be one of them
     for (int n : peak_sizes()) {
         Peak p;

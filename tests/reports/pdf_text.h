@@ -11,11 +11,11 @@
 // out, as they are on paper.
 #pragma once
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +88,27 @@ inline std::map<std::uint32_t, char32_t> glyph_characters(std::string_view ttf) 
     return glyphs;
 }
 
+// Whole numbers after key in text: "key 12" gives {12}; "key [5 0 R 8 0 R]"
+// gives {5, 0, 8, 0}; reading stops at the first other character.
+inline std::vector<double> numbers_after(std::string_view text, std::string_view key) {
+    std::vector<double> out;
+    std::size_t at = text.find(key);
+    if (at == std::string_view::npos) return out;
+    at += key.size();
+    for (;;) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '[' ||
+                                    text[at] == 'R'))
+            ++at;
+        std::size_t end = at;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                     text[end] == '-'))
+            ++end;
+        if (end == at) return out;
+        out.push_back(std::stod(std::string(text.substr(at, end - at))));
+        at = end;
+    }
+}
+
 class Objects {
 public:
     explicit Objects(std::string pdf) : pdf_(std::move(pdf)) {}
@@ -105,6 +126,14 @@ public:
         const std::size_t end = pdf_.find("endobj", at);
         return std::string_view(pdf_).substr(at, end - at);
     }
+    // The number after key in dict, following "n 0 R" to its object.
+    long number_after(std::string_view dict, std::string_view key) const {
+        const std::vector<double> v = numbers_after(dict, key);
+        if (v.empty()) return -1;
+        if (v.size() < 2) return static_cast<long>(v[0]);
+        const std::vector<double> inside = numbers_after(object(static_cast<int>(v[0])), "obj");
+        return inside.empty() ? -1 : static_cast<long>(inside[0]);
+    }
     // The bytes of stream object n (the filter writes them unfiltered).
     std::string_view stream(int n) const {
         const std::string_view obj = object(n);
@@ -116,20 +145,6 @@ public:
         const long length = number_after(obj, "/Length ");
         if (length >= 0) return obj.substr(at, static_cast<std::size_t>(length));
         return obj.substr(at, obj.rfind("endstream") - at);
-    }
-    // The number after key in dict, following "n 0 R" to its object.
-    long number_after(std::string_view dict, std::string_view key) const {
-        const std::size_t at = dict.find(key);
-        if (at == std::string_view::npos) return -1;
-        std::match_results<std::string_view::const_iterator> m;
-        static const std::regex value(R"(^\s*(\d+)(\s+0\s+R)?)");
-        if (!std::regex_search(dict.begin() + static_cast<long>(at + key.size()), dict.end(), m, value)) return -1;
-        const long n = std::stol(m[1].str());
-        if (!m[2].matched) return n;
-        const std::string_view ref = object(static_cast<int>(n));
-        static const std::regex inside(R"(obj\s*(\d+))");
-        std::match_results<std::string_view::const_iterator> v;
-        return std::regex_search(ref.begin(), ref.end(), v, inside) ? std::stol(v[1].str()) : -1;
     }
     const std::string& text() const { return pdf_; }
 
@@ -144,45 +159,59 @@ inline std::vector<PdfPage> pdf_pages(std::string pdf, const PdfLayout& layout) 
     const Objects objects(std::move(pdf));
     std::vector<PdfPage> pages;
 
-    // The font program: the object with a /Length1.
     std::map<std::uint32_t, char32_t> glyphs;
-    static const std::regex font_file(R"(/FontFile2\s+(\d+)\s+0\s+R)");
-    std::smatch f;
-    if (std::regex_search(objects.text(), f, font_file)) glyphs = glyph_characters(objects.stream(std::stoi(f[1].str())));
+    const std::vector<double> font = numbers_after(objects.text(), "/FontFile2");
+    if (!font.empty()) glyphs = glyph_characters(objects.stream(static_cast<int>(font[0])));
 
-    static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])");
-    static const std::regex ref(R"((\d+)\s+0\s+R)");
-    std::smatch k;
-    if (!std::regex_search(objects.text(), k, kids)) return pages;
-    const std::string kid_list = k[1].str();
-    for (std::sregex_iterator it(kid_list.begin(), kid_list.end(), ref), end; it != end; ++it) {
-        const std::string page_obj(objects.object(std::stoi((*it)[1].str())));
+    const std::vector<double> kids = numbers_after(objects.text(), "/Kids");
+    for (std::size_t k = 0; k + 1 < kids.size(); k += 2) {  // "n 0 R" each
+        const std::string_view page_obj = objects.object(static_cast<int>(kids[k]));
         PdfPage page;
-        static const std::regex box(R"(/MediaBox\s*\[\s*([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+))");
-        std::smatch b;
-        if (std::regex_search(page_obj, b, box)) {
-            page.width = std::stod(b[3].str());
-            page.height = std::stod(b[4].str());
+        const std::vector<double> box = numbers_after(page_obj, "/MediaBox");
+        if (box.size() >= 4) {
+            page.width = box[2];
+            page.height = box[3];
         }
-        std::smatch c;
-        static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
-        if (!std::regex_search(page_obj, c, contents)) continue;
-        const std::string content(objects.stream(std::stoi(c[1].str())));
-        static const std::regex run(R"(([\d.]+)\s+([\d.]+)\s+Td[^<]*<([0-9a-fA-F]*)>\s*Tj)");
+        const std::vector<double> contents = numbers_after(page_obj, "/Contents");
+        if (contents.empty()) continue;
+        const std::string_view content = objects.stream(static_cast<int>(contents[0]));
+
+        // Tokens: numbers are kept, "Td" takes the last two as the run's
+        // position, "<hex>" then "Tj" draws the run.
         std::vector<std::u32string> lines;
-        for (std::sregex_iterator r(content.begin(), content.end(), run), e; r != e; ++r) {
-            const double x = std::stod((*r)[1].str()), y = std::stod((*r)[2].str());
-            const auto line = static_cast<std::size_t>(std::floor((page.height - layout.top - y) * layout.lpi / 72));
-            const auto col = static_cast<std::size_t>(std::lround((x - layout.left) * layout.cpi / 72));
-            if (lines.size() <= line) lines.resize(line + 1);
-            std::u32string& l = lines[line];
-            const std::string hex = (*r)[3].str();
-            for (std::size_t i = 0, at = col; i + 4 <= hex.size(); i += 4, ++at) {
-                const auto g = static_cast<std::uint32_t>(std::stoul(hex.substr(i, 4), nullptr, 16));
-                const auto found = glyphs.find(g);
-                if (l.size() <= at) l.resize(at + 1, U' ');
-                l[at] = found == glyphs.end() ? U'?' : found->second;
+        std::vector<double> operands;
+        double x = 0, y = 0;
+        std::string_view hex;
+        std::size_t at = 0;
+        while (at < content.size()) {
+            while (at < content.size() && std::isspace(static_cast<unsigned char>(content[at]))) ++at;
+            std::size_t end = at;
+            while (end < content.size() && !std::isspace(static_cast<unsigned char>(content[end]))) ++end;
+            const std::string_view token = content.substr(at, end - at);
+            at = end;
+            if (token.empty()) break;
+            if (token == "Td" && operands.size() >= 2) {
+                x = operands[operands.size() - 2];
+                y = operands.back();
+            } else if (token.front() == '<' && token.back() == '>') {
+                hex = token.substr(1, token.size() - 2);
+            } else if (token == "Tj") {
+                const auto line = static_cast<std::size_t>(std::floor((page.height - layout.top - y) * layout.lpi / 72));
+                const auto col = static_cast<std::size_t>(std::lround((x - layout.left) * layout.cpi / 72));
+                if (lines.size() <= line) lines.resize(line + 1);
+                std::u32string& l = lines[line];
+                for (std::size_t i = 0, c = col; i + 4 <= hex.size(); i += 4, ++c) {
+                    const auto g = static_cast<std::uint32_t>(std::stoul(std::string(hex.substr(i, 4)), nullptr, 16));
+                    const auto found = glyphs.find(g);
+                    if (l.size() <= c) l.resize(c + 1, U' ');
+                    l[c] = found == glyphs.end() ? U'?' : found->second;
+                }
             }
+            if (!token.empty() && (std::isdigit(static_cast<unsigned char>(token.front())) || token.front() == '-' ||
+                                   token.front() == '.'))
+                operands.push_back(std::stod(std::string(token)));
+            else
+                operands.clear();
         }
         for (std::u32string& l : lines) {
             while (!l.empty() && l.back() == U' ') l.pop_back();
