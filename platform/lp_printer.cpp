@@ -186,11 +186,21 @@ bool LpPrinter::submit_spool(const PrintSpool& job, const KeepWaiting& keep_wait
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0 && errno != EINTR) return fail("lp could not be waited for: " + std::string(std::strerror(errno)));
-        const bool late = std::chrono::steady_clock::now() >= deadline;
-        if (late || !keep_waiting()) {
+        const auto end_lp = [&] {
             ::kill(-pid, SIGKILL);
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+        };
+        const bool late = std::chrono::steady_clock::now() >= deadline;
+        bool go_on = !late;
+        try {
+            go_on = go_on && keep_waiting();
+        } catch (...) {
+            end_lp();
+            throw;
+        }
+        if (!go_on) {
+            end_lp();
             if (late) return fail("lp did not finish within " + std::to_string(time_limit_.count()) + " ms");
             return fail("printing was stopped while lp was still running");
         }
