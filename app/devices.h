@@ -1,6 +1,7 @@
-// Connects the program to the world: the real terminal, clock, speaker and
-// printer installed into the screen service and the report layer, and the
-// record service's disk faults put to the user in the device-error window.
+// Connects the program to the world: the record service's disk faults put
+// to the user in the device-error window. (main.cpp installs the terminal,
+// clock and speaker into the screen service and the printer into the
+// report layer.)
 #pragma once
 
 namespace records { struct DiskFault; enum class FaultAnswer; }

@@ -21,7 +21,7 @@ int main() {
     platform::SystemClock clock;
     platform::SystemSpeaker speaker;
     platform::LpPrinter printer;
-    screen::install(terminal, clock, speaker, &printer);
+    screen::install(terminal, clock, speaker);
     reports::set_printer(printer);
     connect_disk_faults();
 
@@ -32,6 +32,7 @@ int main() {
     }
 
     records::close_all();
+    reports::set_printer(nullptr);
     screen::uninstall();
     terminal.end();
     return 0;

@@ -1,13 +1,18 @@
 #include "reports/print_job.h"
 
+#include "platform/print_spool.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 
 namespace reports {
 
 namespace {
 
+constexpr std::size_t SPOOL_AT = 64 * 1024;
+
 platform::PrinterDevice* device = nullptr;
-std::string collected;
+platform::PrintSpool spool;
+std::string pending;
 int last_code = 0;
 std::string last_text;
 
@@ -20,38 +25,69 @@ void record(int code) {
     }
 }
 
+void spool_pending() {
+    spool.append(pending);
+    pending.clear();
+}
+
+// Drops the keys typed while the printer works; false on Ctrl+Esc.
+bool keep_waiting() {
+    bool stop = false;
+    while (screen::key_waiting() != 0) {
+        if (screen::read_key() == screen::keys::CTRL_ESC) stop = true;
+    }
+    return !stop;
+}
+
+void drop_job() {
+    pending.clear();
+    spool.clear();
+}
+
 }  // namespace
 
 void set_printer(platform::PrinterDevice& d) { device = &d; }
 void set_printer(platform::PrinterDevice* d) { device = d; }
-platform::PrinterDevice* printer() { return device ? device : screen::printer(); }
+platform::PrinterDevice* printer() { return device; }
 
-void print_bytes(std::string_view bytes) { collected += bytes; }
-std::string& job() { return collected; }
+std::string& job() {
+    if (pending.size() >= SPOOL_AT) spool_pending();
+    return pending;
+}
+
+void print_bytes(std::string_view bytes) { job() += bytes; }
 
 void submit_job() {
-    std::string bytes;
-    bytes.swap(collected);
-    if (bytes.empty()) {
+    spool_pending();
+    if (spool.empty()) {
         record(0);
         return;
     }
-    platform::PrinterDevice* const dev = printer();
-    if (!dev) {
+    if (!device) {
+        drop_job();
         record(PRINTER_NOT_READY);
         return;
     }
     for (;;) {
-        if (dev->submit(bytes)) {
+        if (device->submit_spool(spool, keep_waiting)) {
+            drop_job();
             record(0);
             return;
         }
-        const bool paper_out = dev->out_of_paper();
-        switch (screen::device_error(dev->name(), paper_out ? screen::FAULT_PAPER_OUT
-                                                            : screen::FAULT_PRINTER_OFFLINE)) {
+        const bool paper_out = device->out_of_paper();
+        screen::DeviceAnswer answer = screen::DeviceAnswer::Fail;
+        try {
+            answer = screen::device_error(device->name(), paper_out ? screen::FAULT_PAPER_OUT
+                                                                    : screen::FAULT_PRINTER_OFFLINE);
+        } catch (...) {
+            drop_job();  // Abort: the program ends
+            throw;
+        }
+        switch (answer) {
             case screen::DeviceAnswer::Retry: continue;
-            case screen::DeviceAnswer::Ignore: record(0); return;
+            case screen::DeviceAnswer::Ignore: drop_job(); record(0); return;
             case screen::DeviceAnswer::Fail:
+                drop_job();
                 record(paper_out ? PRINTER_OUT_OF_PAPER : PRINTER_NOT_READY);
                 return;
         }

@@ -117,7 +117,10 @@ void PrintStructure::fill_into(std::string& out, const Report& report) const {
         switch (p.kind) {
             case Piece::Kind::Text: {
                 const std::size_t n = std::min(p.size, static_cast<std::size_t>(p.width));
-                for (std::size_t i = 0; i < n; ++i) dest[i] = p.data[i] == '\0' ? ' ' : p.data[i];
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto c = static_cast<unsigned char>(p.data[i]);
+                    dest[i] = c < 0x20 ? ' ' : p.data[i];
+                }
                 break;  // the rest of the width is blank in the image
             }
             case Piece::Kind::Number:

@@ -10,8 +10,9 @@
 //
 // Sources are read at the moment the structure is printed, so a structure
 // refers to record buffers and variables that outlive it (the global record
-// buffers, a procedure's counters). A text byte of code 0 (a buffer cleared
-// to low values) prints as a blank; every other byte goes out as stored.
+// buffers, a procedure's counters). A text byte below 32 (code 0 of a
+// buffer cleared to low values, or a control code stored by another tool)
+// prints as a blank; every other byte goes out as stored.
 //
 // lines() is the number of line feeds in the image.
 #pragma once

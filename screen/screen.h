@@ -42,7 +42,6 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "platform/printer.h"
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 #include "screen/colour.h"
@@ -59,13 +58,11 @@ struct EndProgram {};
 
 // ---- Devices and service state -------------------------------------------
 
-// The service keeps references to the devices until uninstall(); the
-// printer may be left out. install() leaves the display as it is.
-void install(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker,
-             platform::PrinterDevice* printer = nullptr);
+// The service keeps references to the devices until uninstall().
+// install() leaves the display as it is. (The printer belongs to the report
+// layer.)
+void install(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker);
 void uninstall();
-// The installed printer device (nullptr when none).
-platform::PrinterDevice* printer();
 // Back to the start: blank display in light grey on black, no windows,
 // cursor hidden, key code and choice 0, no alerts, overwrite mode, no
 // override colour, last field at row 1, column 1, width 0. For tests and

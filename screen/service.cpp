@@ -31,7 +31,6 @@ void use_null_devices(State& s) {
     s.terminal = &null_terminal;
     s.clock = &null_clock;
     s.speaker = &null_speaker;
-    s.printer = nullptr;
 }
 
 State& state() {
@@ -84,18 +83,14 @@ int WindowState::screen_col(int col, const Repeat* group, int n) const {
 
 using detail::state;
 
-void install(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker,
-             platform::PrinterDevice* printer) {
+void install(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker) {
     auto& s = state();
     s.terminal = &terminal;
     s.clock = &clock;
     s.speaker = &speaker;
-    s.printer = printer;
 }
 
 void uninstall() { detail::use_null_devices(state()); }
-
-platform::PrinterDevice* printer() { return state().printer; }
 
 void reset() {
     auto& s = state();

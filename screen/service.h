@@ -1,6 +1,6 @@
 // The state of the screen service, shared by its parts (not for procedures).
 //
-// One State for the program: the devices, the display, the stack of open
+// One State for the program: the terminal, clock and speaker, the display, the stack of open
 // windows with their runtime field tables, and the global key code, choice,
 // alert table, typing mode, last field position and override colour.
 #pragma once
@@ -75,7 +75,6 @@ struct State {
     platform::Terminal* terminal = nullptr;
     platform::Clock* clock = nullptr;
     platform::Speaker* speaker = nullptr;
-    platform::PrinterDevice* printer = nullptr;
 
     Canvas display;
     std::vector<std::unique_ptr<WindowState>> windows;

@@ -25,6 +25,7 @@
 
 #include "bench/bulk_load.h"
 #include "harness/harness.h"
+#include "reports/print_job.h"
 #include "kit/procedures.h"
 #include "records/files.h"
 #include "records/record_file.h"
@@ -69,7 +70,8 @@ void fill(int i) {
 harness::Harness& devices() {
     static harness::Harness h;
     screen::reset();
-    screen::install(h.terminal, h.clock, h.speaker, &h.printer);
+    screen::install(h.terminal, h.clock, h.speaker);
+    reports::set_printer(h.printer);
     h.clock.set_time(12, 0);
     return h;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The STANDARD category roster of an empty roster, printed from the menus
-# through the system's print command: one job of one 66-line page.
+# through the system's print command: one job of one 66-line page, with the
+# options of the print system's text filter.
 set -euo pipefail
 binary="$(realpath "$1")"
 source "$(dirname "$0")/lib.sh"
@@ -13,6 +14,7 @@ mkdir -p "$folder/bin" "$folder/jobs"
 cat > "$folder/bin/lp" <<LP
 #!/bin/sh
 n=\$(ls "$folder/jobs" | wc -l)
+printf '%s\\n' "\$@" > "$folder/args"
 cat > "$folder/jobs/job\$n"
 LP
 chmod +x "$folder/bin/lp"
@@ -44,6 +46,10 @@ first=$(tr -d '\r' < "$job" | sed -n 1p)
 [[ "${first:23:35}" == "CARLEDGER STANDARD EQUIPMENT ROSTER" ]] || fail "heading line 1: '$first'"
 second=$(tr -d '\r' < "$job" | sed -n 2p)
 [[ "${second:69:4}" == "Page" && "${second:74:3}" == "  1" ]] || fail "heading line 2: '$second'"
+
+args=$(tr '\n' ' ' < "$folder/args")
+expected="-s -o document-format=text/plain -o cpi=10.5 -o lpi=6.4 -o page-left=18 -o page-right=18 -o page-top=18 -o page-bottom=18 "
+[[ "$args" == "$expected" ]] || fail "lp was given: $args"
 
 e2e_send Escape Escape Escape Escape Escape
 e2e_wait_for "ended with 0" || fail "the program did not end"

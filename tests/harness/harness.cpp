@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "reports/print_job.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -110,12 +111,14 @@ int ScriptedTerminal::keys_left() const {
 
 Harness::Harness() {
     screen::reset();
-    screen::install(terminal, clock, speaker, &printer);
+    screen::install(terminal, clock, speaker);
+    reports::set_printer(printer);
 }
 
 Harness::~Harness() {
     screen::reset();
     screen::uninstall();
+    reports::set_printer(nullptr);
 }
 
 Harness& Harness::key(int code) {

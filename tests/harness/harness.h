@@ -127,7 +127,8 @@ private:
 };
 
 // Installs fresh devices into the screen service (after screen::reset())
-// and takes them out again when destroyed.
+// and the capturing printer into the report layer, the way the program
+// does, and takes them out again when destroyed.
 class Harness {
 public:
     Harness();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "harness/harness.h"
+#include "reports/print_job.h"
 #include "screen/screen.h"
 
 using namespace screen;
@@ -65,7 +66,7 @@ TEST_F(HarnessTest, ClockRollsOverMidnight) {
 }
 
 TEST_F(HarnessTest, PrinterKeepsEveryJobAndFailsWhenTold) {
-    platform::PrinterDevice* p = printer();
+    platform::PrinterDevice* p = reports::printer();
     ASSERT_EQ(p, &h.printer);
     h.printer.fail_next(2, true);
     EXPECT_FALSE(p->submit("job 1"));
