@@ -995,7 +995,10 @@ int SqliteFile::do_write(int what) {
     if (!deleting)
         for (std::size_t k = 0; k < def_.keys.size(); ++k) encode_key(def_, def_.keys[k], buf, keys_buf_[k]);
 
-    if (int c = step_once(Begin, Part::Data, true)) return c;
+    if (in_batch_ && sqlite3_get_autocommit(db_)) return ACCESS_DENIED;  // the batch was lost
+    if (!in_batch_) {
+        if (int c = step_once(Begin, Part::Data, true)) return c;
+    }
     auto fail = [&](int c) {
         if (!sqlite3_get_autocommit(db_)) step_once(Rollback, Part::Data, true);
         return c;
@@ -1050,7 +1053,9 @@ int SqliteFile::do_write(int what) {
         sqlite3_reset(ns);
         if (rc != SQLITE_DONE) return fail(code_of(rc, Part::Notes, true));
     }
-    if (int c = step_once(Commit, Part::Data, true)) return fail(c);
+    if (!in_batch_) {
+        if (int c = step_once(Commit, Part::Data, true)) return fail(c);
+    }
     current_ = deleting ? 0 : pos;
     return OK;
 }

@@ -62,6 +62,11 @@ public:
 
     bool is_open() const { return db_ != nullptr; }
 
+    // Writes as one transaction (batch.h).
+    void begin_batch();
+    void commit_batch();
+    void rollback_batch();
+
 private:
     // Where the next read goes in one direction: from the end of the order,
     // nowhere, or from the anchor including or excluding it.
@@ -135,6 +140,7 @@ private:
     mutable DiskFault fault_;
     std::int64_t skip_left_ = 0;
     bool had_wal_ = false;          // a log lay beside the file when open began
+    bool in_batch_ = false;         // writes join the transaction begin_batch opened
     std::string key_buf_;
     std::vector<std::string> keys_buf_;
     std::vector<std::string> text_buf_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, when missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsqlite3-dev libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3)
+packages=(build-essential cmake pkg-config libsqlite3-dev libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 libcsv-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
