@@ -73,10 +73,10 @@ bool read_csv(std::string_view text, const std::function<void(CsvRow&)>& on_row,
         }
         at = end;
     }
-    if (ok && csv_fini(&p, on_field, on_row_end, &st) != 0) ok = false;
-    if (ok && csv_error(&p) == CSV_EPARSE) {
+    if (ok) csv_fini(&p, on_field, on_row_end, &st);
+    if (ok && csv_error(&p) != CSV_SUCCESS) {
         ok = false;
-        error = {st.row.line, 1, "a quoted field that starts in this row is never closed"};
+        error = {st.row.line, 0, "a quoted field that starts in this row is never closed"};
     }
     csv_free(&p);
     return ok;

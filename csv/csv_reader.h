@@ -22,7 +22,7 @@ struct CsvRow {
 
 struct CsvSyntaxError {
     int line = 0;
-    int column = 0;                   // the character on the line, from 1
+    int column = 0;                   // the character on the line, from 1; 0 the row
     std::string reason;
 };
 

@@ -524,8 +524,9 @@ int Importer::run(const std::string& path) {
         },
         syntax);
     if (!well_formed)
-        problem(syntax.line, 0, "at character " + std::to_string(syntax.column) + ", " + syntax.reason +
-                                    "; the rest of the file was not read");
+        problem(syntax.line, 0,
+                (syntax.column > 0 ? "at character " + std::to_string(syntax.column) + ", " : std::string()) +
+                    syntax.reason + "; the rest of the file was not read");
     if (!have_header_ && well_formed) {
         err_ << "carledger-csv: " << path << " is empty: it needs a header row naming the columns\n";
         records::close_all();
