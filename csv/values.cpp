@@ -54,8 +54,8 @@ std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) 
         char32_t u;
         std::size_t len = decode_utf8(cell, i, u);
         if (len == 0) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "is not UTF-8 text (byte 0x%02X)",
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "is not UTF-8 text (byte 0x%02X; save the sheet as CSV in UTF-8)",
                           static_cast<unsigned>(static_cast<unsigned char>(cell[i])));
             return buf;
         }

@@ -165,7 +165,10 @@ TEST_F(CsvFolder, AnImportKilledAtAnyMomentLeavesEachFileAsItWasOrWithTheWholeIm
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFEXITED(status)) ++finished;
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            ++finished;
+        }
         else ++kills;
         std::vector<std::string> now = exports();
         for (std::size_t i = 0; i < now.size(); ++i) {
