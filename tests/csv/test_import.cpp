@@ -116,7 +116,7 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
         {"quote never closed", head + "\n" + good + "\nBOX CAR,HO,\"A,B,ATSF,1\n\n",
          "line 3: a quoted field that starts in this row is never closed"},
         {"not UTF-8", head + "\n" + good + "\nBOX CAR,HO,CAF\xC9,B,ATSF,1\n",
-         "line 3, column 3 (MODMFGR): is not UTF-8 text (byte 0xC9)"},
+         "line 3, column 3 (MODMFGR): is not UTF-8 text (byte 0xC9; save the sheet as CSV in UTF-8)"},
         {"outside code page 437", head + "\n" + good + "\nBOX CAR,HO,A,\xE2\x82\xAC" "5 CAR,ATSF,1\n",
          "line 3, column 4 (MODMODEL): holds \"\xE2\x82\xAC\" (U+20AC), which code page 437 does not have"},
         {"control character", head + "\n" + good + "\nBOX CAR,HO,A\tB,B,ATSF,1\n",
