@@ -68,6 +68,25 @@ TEST_F(CsvFolder, ASpreadsheetsCsvIsReadWithQuotedCommasQuotesLineBreaksByteOrde
     EXPECT_EQ(ROS.PROROAD.clip(), "UP");
 }
 
+TEST_F(CsvFolder, RowsMayEndWithLfCrLfOrCrTheLastNeedsNoEndAndLinesAreCountedEitherWay) {
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (const char* e : ends) {
+        SCOPED_TRACE(testing::PrintToString(std::string(e)));
+        const std::string eol = e;
+        write_file("in.csv", "SCALE" + eol + "HO" + eol + eol + "N,X" + eol + "\"S" + eol + "\"");
+        Outcome bad = run({"import", "SCALES", "in.csv"});
+        EXPECT_EQ(bad.err,
+                  "carledger-csv: nothing was imported; in.csv has 2 problems:\n"
+                  "  line 4: has 2 fields; the header row has 1\n"
+                  "  line 5, column 1 (SCALE): holds a control character (U+00" +
+                      std::string(eol == "\n" ? "0A" : "0D") + ")\n");
+        write_file("in.csv", "SCALE" + eol + "HO" + eol + eol + "N");
+        Outcome good = run({"import", "SCALES", "in.csv"});
+        EXPECT_EQ(good.status, 0) << good.err;
+        EXPECT_EQ(good.out, "Added 2 records to SCALES.DAT\n");
+    }
+}
+
 TEST_F(CsvFolder, ALongNotesLineWrapsAtItsLastBlankAsTheNotesBoxWrapsTyping) {
     make_lookups();
     std::string word10 = "ABCDEFGHI ";  // nine letters and a blank
