@@ -5,8 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
