@@ -87,7 +87,10 @@ int RecordWriter::write(WriteKind kind, std::int64_t at, std::int64_t& written) 
     if (!deleting)
         for (std::size_t k = 0; k < def_.keys.size(); ++k) encode_key(def_, def_.keys[k], buf, keys_[k]);
 
-    if (int c = step_once(FileStatement::Begin, Area::Records)) return c;
+    if (in_batch_ && sqlite3_get_autocommit(conn_.db)) return ACCESS_DENIED;  // the batch was lost
+    if (!in_batch_) {
+        if (int c = step_once(FileStatement::Begin, Area::Records)) return c;
+    }
     auto fail = [&](int c) {
         if (!sqlite3_get_autocommit(conn_.db)) step_once(FileStatement::Rollback, Area::Records);
         return c;
@@ -119,9 +122,39 @@ int RecordWriter::write(WriteKind kind, std::int64_t at, std::int64_t& written) 
         const bool blank = deleting || is_blank(def_.notes->text(buf), def_.notes->width);
         if (int c = write_notes(blank, pos)) return fail(c);
     }
-    if (int c = step_once(FileStatement::Commit, Area::Records)) return fail(c);
+    if (!in_batch_) {
+        if (int c = step_once(FileStatement::Commit, Area::Records)) return fail(c);
+    }
     written = deleting ? 0 : pos;
     return OK;
+}
+
+int RecordWriter::begin_batch() {
+    if (!conn_.db || (in_batch_ && !sqlite3_get_autocommit(conn_.db))) return ACCESS_DENIED;
+    in_batch_ = false;
+    const int c = step_once(FileStatement::Begin, Area::Records);
+    in_batch_ = c == OK;
+    return c;
+}
+
+int RecordWriter::commit_batch() {
+    const bool alive = in_batch_ && conn_.db && !sqlite3_get_autocommit(conn_.db);
+    in_batch_ = false;
+    if (!alive) return ACCESS_DENIED;
+    const int c = step_once(FileStatement::Commit, Area::Records);
+    // A disk fault leaves the batch open, so that Retry commits it again.
+    if (c == DISK_FAULT && !sqlite3_get_autocommit(conn_.db)) {
+        in_batch_ = true;
+        return c;
+    }
+    if (c != OK && !sqlite3_get_autocommit(conn_.db)) step_once(FileStatement::Rollback, Area::Records);
+    return c;
+}
+
+void RecordWriter::rollback_batch() {
+    const bool alive = in_batch_ && conn_.db && !sqlite3_get_autocommit(conn_.db);
+    in_batch_ = false;
+    if (alive) step_once(FileStatement::Rollback, Area::Records);
 }
 
 }  // namespace records

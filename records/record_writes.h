@@ -6,6 +6,11 @@
 // (40 when the buffer's value is another record's). A new record gets the
 // highest position plus one. On any error the transaction is rolled back
 // and nothing is written.
+//
+// A batch (begin_batch .. commit_batch) makes every write between them part
+// of one transaction: a write then neither begins nor commits, and a write
+// that fails rolls the whole batch back, after which writes fail with 5
+// until the batch is ended.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +33,12 @@ public:
     // delete).
     int write(WriteKind kind, std::int64_t at, std::int64_t& written);
 
+    // Batches: each answers an error code or DISK_FAULT.
+    int begin_batch();   // 5 when already in a live batch
+    int commit_batch();  // 5 when the batch was lost; the batch ends either way
+    void rollback_batch();
+    bool in_batch() const { return in_batch_; }
+
 private:
     int step_once(FileStatement which, Area area);
     int refuse_duplicates(WriteKind kind, std::int64_t at);
@@ -39,6 +50,7 @@ private:
     Statements& statements_;
     std::vector<std::string> keys_;   // the buffer's key values
     std::vector<std::string> texts_;  // the buffer's texts as UTF-8, bound to the statement
+    bool in_batch_ = false;           // writes join the transaction begin_batch opened
 };
 
 }  // namespace records

@@ -410,4 +410,22 @@ void SqliteFile::read_cache(Key key, double fraction) {
     (void)fraction;
 }
 
+void SqliteFile::begin_batch() {
+    run(true, [&] {
+        // Reads go on from the file position; the statements start again there.
+        cursor_.restart();
+        return writer_.begin_batch();
+    });
+}
+
+void SqliteFile::commit_batch() {
+    run(true, [&] { return writer_.commit_batch(); });
+}
+
+void SqliteFile::rollback_batch() {
+    cursor_.restart();
+    writer_.rollback_batch();
+    set_error(OK);
+}
+
 }  // namespace records

@@ -77,6 +77,11 @@ public:
 
     bool is_open() const { return conn_.db != nullptr; }
 
+    // Writes as one transaction (batch.h).
+    void begin_batch();
+    void commit_batch();
+    void rollback_batch();
+
 private:
     // Runs an internal operation, which answers an error code or DISK_FAULT;
     // faults go to the hook (Retry runs it again), and the result becomes

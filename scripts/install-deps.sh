@@ -10,7 +10,7 @@
 # the install fails. Needs root or sudo.
 set -euo pipefail
 what=${1:-test}
-run=(build-essential cmake pkg-config libsqlite3-dev libsqlite3-0 libncurses-dev libncursesw6 cups-client)
+run=(build-essential cmake pkg-config libsqlite3-dev libsqlite3-0 libncurses-dev libncursesw6 cups-client libcsv-dev)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 less cups-filters poppler-utils git)
 case "$what" in
   run) packages=("${run[@]}") ;;

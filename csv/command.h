@@ -1,0 +1,22 @@
+// The command line of carledger-csv: export, import and --help.
+//
+//   carledger-csv export [ROSTER|RRCAT|SCALES|ROADNAME]
+//   carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--add-lookups]
+//   carledger-csv --help
+//
+// run() takes the arguments after the program's name and answers the exit
+// status: 0 done, 1 refused (a file, a bad row), 2 a wrong command line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace csv {
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The --help text.
+extern const char* const HELP;
+
+}  // namespace csv

@@ -1,0 +1,101 @@
+// Export: header row, one row a record in main key order, values as a
+// spreadsheet reads them.
+#include "csv_folder.h"
+
+#include "records/record_file.h"
+
+namespace csv::test {
+namespace {
+
+using namespace records;
+
+TEST_F(CsvFolder, ExportWritesTheRosterByRecordNumberWithValuesAsASpreadsheetReadsThem) {
+    make_lookups();
+    ROSTER().create();
+    add_roster(7, "TANK CAR", "N", "UP", 9);
+    add_roster(2, "BOX CAR", "HO", "ATSF", 12345);
+    ROS.RECORDNUMBER.units = 2;
+    ROSTER().get(ROS_AUTONUMBER);
+    ROS.PROMFGR = "ACF";
+    ROS.PRONUMBER.units = -42;
+    ROS.COST.units = 123456;           // 1234.56
+    ROS.CURRENTVALUE.units = -5;       // -0.05
+    ROS.MODPAINT = "Caf\x82 \xC9";     // code page 437: e acute, a box corner
+    ROS.MODMODEL = "40' BOX, \"OLD\"";
+    std::string notes(180, ' ');
+    notes.replace(0, 9, "WEATHERED");
+    notes.replace(120, 5, "  END");
+    ROS.NOTES = notes;
+    ROSTER().put();
+    ASSERT_EQ(error_code(), 0);
+    close_all();
+
+    Outcome r = run({"export"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), roster_header());
+    EXPECT_EQ(rows_of(r.out),
+              "ACF,2,,,-42,HO,ATHEARN,\"40' BOX, \"\"OLD\"\"\",ATSF,12345,,Caf\xC3\xA9 \xE2\x95\x94,1234.56,,-0.05,"
+              "BOX CAR,\"WEATHERED\n\n  END\"|"
+              ",7,,,0,N,ATHEARN,40FT BOX,UP,9,,,0.00,,0.00,TANK CAR,|");
+}
+
+TEST_F(CsvFolder, ExportOfALookupFileFollowsItsKeyWithEqualValuesInTheOrderAdded) {
+    RRCAT().create();
+    for (const char* c : {"TANK CAR", "box car", "BOX CAR", "Caboose"}) {
+        CAT.CATEGORY = c;
+        RRCAT().add();
+    }
+    close_all();
+    Outcome r = run({"export", "rrcat"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "CATEGORY\r\nbox car\r\nBOX CAR\r\nCaboose\r\nTANK CAR\r\n");
+}
+
+TEST_F(CsvFolder, ExportOfTheRailroadsNamesBothColumns) {
+    make_lookups();
+    Outcome r = run({"export", "ROADNAME"});
+    EXPECT_EQ(r.out, "ROADNAMES,RPTMARK\r\nSANTA FE,ATSF\r\nUNION PACIFIC,UP\r\n");
+}
+
+TEST_F(CsvFolder, ExportOfAMissingFileIsRefusedAndCreatesNothing) {
+    Outcome r = run({"export"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "carledger-csv: Cannot Open ROSTER.DAT - Error: FILE NOT FOUND\n");
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+TEST_F(CsvFolder, WrongCommandLinesAreRefusedWithTheUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* first_line;
+    };
+    const Case cases[] = {
+        {{}, "carledger-csv: say export or import"},
+        {{"export", "TRAINS"}, "carledger-csv: no record file is called TRAINS"},
+        {{"import", "ROSTER"}, "carledger-csv: import takes a record file and a CSV file"},
+        {{"import", "RRCAT", "a.csv", "--add-lookups"},
+         "carledger-csv: --add-lookups belongs to an import of the roster"},
+        {{"export", "--all"}, "carledger-csv: unknown option --all"},
+        {{"delete"}, "carledger-csv: unknown command delete"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line);
+        EXPECT_NE(r.err.find("Usage: carledger-csv export"), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+TEST_F(CsvFolder, HelpShowsBothCommandsWithAnExample) {
+    Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("carledger-csv export [ROSTER|RRCAT|SCALES|ROADNAME]"), std::string::npos);
+    EXPECT_NE(r.out.find("carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--add-lookups]"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("Example:\n  carledger-csv export > roster.csv"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace csv::test
