@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                        lines(66, "\n") + "\f\n"},
         ConversionCase{"AFormFeedStartsTheLineCountAgain", "\n\f" + lines(66, "\n") + "x",
                        "\n\f" + lines(66, "\n") + "\fx"},
-        ConversionCase{"AShortPageEndedByAFormFeedIsLeftAlone", lines(14) + "\r\f\r", lines(14) + "\r\f\r"}),
+        ConversionCase{"AShortPageEndedByAFormFeedIsLeftAlone", lines(14) + "\r\f\r", lines(14) + "\r\f\r"},
+        // A print-out that leaves the paper on its last line: the end of the
+        // job ends its one sheet.
+        ConversionCase{"AShortJobWithoutFormFeedGetsNone", "\r" + lines(23) + "\r\r", "\r" + lines(23) + "\r\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CupsTextTest, TakesTheJobInPiecesAsWellAsWhole) {
@@ -159,6 +163,27 @@ TEST_F(FakeLp, TheJobGoesToLpConvertedWithTheOptionsOfTheTextFilter) {
               "-s\n-o\ndocument-format=text/plain\n-o\ncpi=10.5\n-o\nlpi=6.4\n"
               "-o\npage-left=18\n-o\npage-right=18\n-o\npage-top=18\n-o\npage-bottom=18\n");
     EXPECT_EQ(printer.fault(), "");
+}
+
+// The README tells the user what the program gives lp: its command is the
+// device's.
+TEST(LpArguments, AreTheCommandTheReadmeShows) {
+    std::ifstream in(CARLEDGER_README);
+    ASSERT_TRUE(in) << CARLEDGER_README;
+    std::string command, line;
+    bool in_section = false, continued = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) in_section = line == "## Printing";
+        if (!in_section || !(continued || line.rfind("    lp ", 0) == 0)) continue;
+        continued = !line.empty() && line.back() == '\\';
+        command += line.substr(0, line.size() - (continued ? 1 : 0)) + " ";
+    }
+    std::istringstream words(command);
+    std::vector<std::string> shown;
+    for (std::string w; words >> w;) shown.push_back(w);
+    std::vector<std::string> given = platform::lp_arguments("10.5");
+    given.insert(given.begin(), "lp");
+    EXPECT_EQ(shown, given);
 }
 
 TEST_F(FakeLp, AWideJobIsPrintedAt17CharactersAnInch) {
