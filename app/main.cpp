@@ -1,6 +1,7 @@
 // CARLEDGER: the program keeps a model railroader's equipment roster in four
 // record files of the current folder.
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/devices.h"
 #include "app/startup.h"
@@ -13,11 +14,18 @@
 #include "screen/screen.h"
 
 int main() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("carledger needs a terminal\n", stderr);
+        return 1;
+    }
     platform::NcursesTerminal terminal;
     if (!terminal.ok()) {
         std::fprintf(stderr, "carledger: %s\n", terminal.error().c_str());
         return 1;
     }
+    // Quitting from the request to enlarge the terminal ends the program as
+    // the stop window's Esc does.
+    terminal.on_quit([] { throw screen::EndProgram{}; });
     platform::SystemClock clock;
     platform::SystemSpeaker speaker;
     platform::LpPrinter printer;

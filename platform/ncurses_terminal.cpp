@@ -1,7 +1,7 @@
 #include "platform/ncurses_terminal.h"
 
 #include "platform/colour_map.h"
-#include "platform/cp437.h"
+#include "platform/frame_renderer.h"
 #include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 
@@ -44,8 +44,26 @@ RestoreState g_restore;
 NcursesTerminal::Impl* g_active = nullptr;
 int g_winch_pipe[2] = {-1, -1};
 
-constexpr int SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-struct sigaction g_old_actions[std::size(SIGNALS)];
+// Every signal whose default action ends the process (SIGKILL cannot be caught).
+bool ends_process(int sig) {
+    switch (sig) {
+    case SIGHUP: case SIGINT: case SIGQUIT: case SIGILL: case SIGTRAP: case SIGABRT: case SIGBUS: case SIGFPE:
+    case SIGUSR1: case SIGSEGV: case SIGUSR2: case SIGPIPE: case SIGALRM: case SIGTERM: case SIGXCPU: case SIGXFSZ:
+    case SIGVTALRM: case SIGPROF: case SIGIO: case SIGSYS:
+#ifdef SIGSTKFLT
+    case SIGSTKFLT:
+#endif
+#ifdef SIGPWR
+    case SIGPWR:
+#endif
+        return true;
+    default:
+        return sig >= SIGRTMIN && sig <= SIGRTMAX;
+    }
+}
+
+constexpr int SIGNAL_SLOTS = 65;
+struct sigaction g_old_actions[SIGNAL_SLOTS];
 struct sigaction g_old_winch;
 bool g_handlers_installed = false;
 
@@ -71,8 +89,7 @@ void restore_from_signal() {
 void on_signal(int sig) {
     int saved_errno = errno;
     restore_from_signal();
-    for (std::size_t i = 0; i < std::size(SIGNALS); ++i)
-        if (SIGNALS[i] == sig) sigaction(sig, &g_old_actions[i], nullptr);
+    if (sig > 0 && sig < SIGNAL_SLOTS) sigaction(sig, &g_old_actions[sig], nullptr);
     errno = saved_errno;
     // Delivered again when the handler returns, to whatever handled it before.
     raise(sig);
@@ -89,15 +106,16 @@ void on_winch(int) {
 
 void install_handlers() {
     if (g_handlers_installed) return;
-    for (std::size_t i = 0; i < std::size(SIGNALS); ++i) {
+    for (int sig = 1; sig < SIGNAL_SLOTS && sig < NSIG; ++sig) {
+        if (!ends_process(sig)) continue;
         struct sigaction old {};
-        sigaction(SIGNALS[i], nullptr, &old);
-        g_old_actions[i] = old;
-        if (old.sa_handler == SIG_IGN) continue;  // e.g. started with nohup
+        if (sigaction(sig, nullptr, &old) != 0) continue;
+        g_old_actions[sig] = old;
+        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;  // e.g. started with nohup
         struct sigaction sa {};
         sa.sa_handler = on_signal;
         sigemptyset(&sa.sa_mask);
-        sigaction(SIGNALS[i], &sa, nullptr);
+        sigaction(sig, &sa, nullptr);
     }
     struct sigaction sa {};
     sa.sa_handler = on_winch;
@@ -109,10 +127,11 @@ void install_handlers() {
 
 void remove_handlers() {
     if (!g_handlers_installed) return;
-    for (std::size_t i = 0; i < std::size(SIGNALS); ++i) {
+    for (int sig = 1; sig < SIGNAL_SLOTS && sig < NSIG; ++sig) {
+        if (!ends_process(sig)) continue;
         struct sigaction current {};
-        sigaction(SIGNALS[i], nullptr, &current);
-        if (current.sa_handler == on_signal) sigaction(SIGNALS[i], &g_old_actions[i], nullptr);
+        sigaction(sig, nullptr, &current);
+        if (current.sa_handler == on_signal) sigaction(sig, &g_old_actions[sig], nullptr);
     }
     sigaction(SIGWINCH, &g_old_winch, nullptr);
     g_handlers_installed = false;
@@ -155,64 +174,132 @@ struct NcursesTerminal::Impl {
     int out_fd = -1;
     std::string term_type;
     std::string error;
-    FILE* out_fp = nullptr;
-    FILE* in_fp = nullptr;
-    SCREEN* screen = nullptr;
+    TERMINAL* term = nullptr;
     bool open = false;
 
-    ColourMode mode = ColourMode::Mono;
-    int pairs = 0;
-    std::string set_shape;    // the cursor-style capability (Ss)
-    std::string reset_shape;  // Se, or the default style
-    bool linux_console = false;
-    std::string keypad_on, keypad_off;
+    std::string keypad_on, keypad_off, bell_bytes;
     bool modified_keys = false;
+    std::unique_ptr<FrameRenderer> renderer;
+    std::string out;  // the bytes of the frame being made
+    OutputCounts counts;
 
-    Cells cells{};            // what the program last presented
+    Cells cells{};    // what the program last presented
     Cursor cursor{};
-    Cells drawn{};            // what stdscr holds
-    bool drawn_valid = false;
-    bool shown_visible = false;
-    CursorShape shown_shape = CursorShape::Underline;
-    bool cursor_known = false;
 
     int term_rows = 0, term_cols = 0;
     bool too_small = false;
+    std::function<void()> on_quit;
 
     KeyDecoder decoder;
 
-    // ncurses sends its own output at the end of every update; these
-    // sequences of ours follow it straight to the terminal.
-    void emit(const char* s) const { write_all(out_fd, s, std::strlen(s)); }
-    void emit(const std::string& s) const { write_all(out_fd, s.data(), s.size()); }
+    // Sends what has been gathered, in one write.
+    void flush() {
+        if (out.empty()) return;
+        write_all(out_fd, out.data(), out.size());
+        ++counts.writes;
+        counts.bytes += static_cast<long>(out.size());
+        out.clear();
+    }
 
     bool start(int in, int out, const char* type);
     void stop();
     void prepare_restore_bytes();
-    void draw_cells();
-    void draw_cursor();
     void draw_request();
     void present();
     void check_size();
     void resized();
     bool wait_input(int timeout_ms);
+    void take_keys_while_small();
+    [[noreturn]] void quit();
     int next_key(bool wait);
 };
 
-bool NcursesTerminal::Impl::start(int in, int out, const char* type) {
+namespace {
+
+std::string format(const std::string& capability, int a, int b) {
+    const char* s = tiparm(capability.c_str(), a, b);
+    return s ? s : "";
+}
+
+void terminal_size(int fd, int& rows, int& cols) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+        return;
+    }
+    rows = std::max(tigetnum("lines"), 0);
+    cols = std::max(tigetnum("cols"), 0);
+}
+
+TerminalStrings terminal_strings(const std::string& term_type) {
+    TerminalStrings t;
+    t.clear = capability("clear");
+    t.cup = capability("cup");
+    t.csr = capability("csr");
+    t.smglr = capability("smglr");
+    t.mgc = capability("mgc");
+    t.indn = capability("indn");
+    t.ind = capability("ind");
+    t.rin = capability("rin");
+    t.ri = capability("ri");
+    t.sgr0 = capability("sgr0");
+    t.bold = capability("bold");
+    t.blink = capability("blink");
+    t.rev = capability("rev");
+    t.civis = capability("civis");
+    t.cnorm = capability("cnorm");
+    t.cursor_style = capability("Ss");
+    t.linux_console = starts_with(term_type, "linux");
+    t.wraps_at_last_column = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    t.format = format;
+    int colours = tigetnum("colors");
+    int pairs = tigetnum("pairs");
+    std::string setaf = capability("setaf"), setab = capability("setab");
+    t.mode = setaf.empty() || setab.empty() ? ColourMode::Mono : colour_mode(colours, pairs);
+    if (t.mode != ColourMode::Mono) {
+        for (int c = 0; c < 16; ++c)
+            if (c < 8 || t.mode == ColourMode::Sixteen) t.setaf[static_cast<std::size_t>(c)] = format(setaf, c, 0);
+        for (int c = 0; c < 8; ++c) t.setab[static_cast<std::size_t>(c)] = format(setab, c, 0);
+    }
+    // without a way to move the cursor nothing can be drawn
+    return t;
+}
+
+}  // namespace
+
+bool NcursesTerminal::Impl::start(int in, int out_to, const char* type) {
     if (g_active != nullptr) {
         error = "a terminal is already open";
         return false;
     }
     in_fd = in;
-    out_fd = out;
+    out_fd = out_to;
     const char* env_term = std::getenv("TERM");
     term_type = type ? type : (env_term ? env_term : "");
+    if (!isatty(in_fd) || !isatty(out_fd)) {
+        error = "not a terminal";
+        return false;
+    }
     if (term_type.empty()) {
         error = "TERM is not set";
         return false;
     }
     use_utf8();
+
+    int lookup = 0;
+    if (setupterm(term_type.c_str(), out_fd, &lookup) != OK || cur_term == nullptr) {
+        error = "unknown terminal type " + term_type;
+        return false;
+    }
+    term = cur_term;
+    TerminalStrings strings = terminal_strings(term_type);
+    if (strings.cup.empty()) {
+        error = "the terminal type " + term_type + " cannot place the cursor";
+        del_curterm(term);
+        term = nullptr;
+        return false;
+    }
 
     g_restore.have_termios = tcgetattr(in_fd, &g_restore.saved) == 0;
     g_restore.tty_fd = in_fd;
@@ -220,81 +307,39 @@ bool NcursesTerminal::Impl::start(int in, int out, const char* type) {
 
     if (pipe2(g_winch_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "no pipe for resize signals";
+        stop();
         return false;
     }
     install_handlers();
 
-    int out_copy = dup(out_fd);
-    int in_copy = dup(in_fd);
-    out_fp = out_copy >= 0 ? fdopen(out_copy, "w") : nullptr;
-    in_fp = in_copy >= 0 ? fdopen(in_copy, "r") : nullptr;
-    if (!out_fp || !in_fp) {
-        if (out_fp) fclose(out_fp); else if (out_copy >= 0) close(out_copy);
-        if (in_fp) fclose(in_fp); else if (in_copy >= 0) close(in_copy);
-        out_fp = in_fp = nullptr;
-        error = "cannot open the terminal";
-        stop();
-        return false;
+    if (g_restore.have_termios) {
+        termios raw = g_restore.saved;
+        cfmakeraw(&raw);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(in_fd, TCSANOW, &raw);
     }
-    use_env(TRUE);
-    use_tioctl(TRUE);
-    // newterm() leaks when the type is unknown: look the type up first.
-    int lookup = 0;
-    if (setupterm(term_type.c_str(), out_fd, &lookup) != OK) {
-        error = "unknown terminal type " + term_type;
-        stop();
-        return false;
-    }
-    del_curterm(cur_term);
-    screen = newterm(term_type.c_str(), out_fp, in_fp);
-    if (screen == nullptr) {
-        error = "unknown terminal type " + term_type;
-        stop();
-        return false;
-    }
-    set_term(screen);
     open = true;
     g_active = this;
 
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
-    meta(stdscr, TRUE);
-    typeahead(-1);
-    scrollok(stdscr, FALSE);
-    idlok(stdscr, TRUE);
-    leaveok(stdscr, TRUE);
-    curs_set(0);
-
-    if (has_colors() && start_color() == OK) {
-        mode = colour_mode(COLORS, COLOR_PAIRS);
-        pairs = COLOR_PAIRS;
-        if (mode != ColourMode::Mono) {
-            for (int a = 0; a < 128; ++a) {
-                Style s = style_of(static_cast<std::uint8_t>(a), mode, pairs);
-                if (s.pair > 0) init_pair(static_cast<short>(s.pair), static_cast<short>(s.fg), static_cast<short>(s.bg));
-            }
-        }
-    }
-
-    linux_console = starts_with(term_type, "linux");
-    set_shape = capability("Ss");
-    reset_shape = capability("Se");
-    if (!set_shape.empty() && reset_shape.empty()) reset_shape = "\033[0 q";
-    if (linux_console) reset_shape = "\033[?0c";
+    renderer = std::make_unique<FrameRenderer>(strings);
     keypad_on = capability("smkx");
     keypad_off = capability("rmkx");
+    bell_bytes = capability("bel");
+    if (bell_bytes.empty()) bell_bytes = "\a";
     modified_keys = knows_modified_keys(term_type);
-    if (!keypad_on.empty()) emit(keypad_on.c_str());
-    if (modified_keys) emit("\033[>4;2m");
+    out += capability("smcup");
+    out += keypad_on;
+    if (modified_keys) out += "\033[>4;2m";
+    out += strings.civis;
 
+    terminal_size(out_fd, term_rows, term_cols);
+    renderer->resize(term_rows, term_cols);
     prepare_restore_bytes();
     g_restore.armed = 1;
 
-    getmaxyx(stdscr, term_rows, term_cols);
     check_size();
+    flush();
     return true;
 }
 
@@ -303,7 +348,11 @@ void NcursesTerminal::Impl::prepare_restore_bytes() {
     std::string s;
     s += keypad_off;
     if (modified_keys) s += "\033[>4;0m";
-    s += reset_shape;
+    // the user's own cursor: the terminal's default shape
+    if (starts_with(term_type, "linux"))
+        s += "\033[?0c";
+    else if (!capability("Ss").empty())
+        s += "\033[0 q";
     s += capability("sgr0");
     s += capability("cnorm");
     std::string rmcup = capability("rmcup");
@@ -311,7 +360,7 @@ void NcursesTerminal::Impl::prepare_restore_bytes() {
         s += rmcup;
     } else {
         std::string cup = capability("cup");
-        if (!cup.empty() && term_rows > 0) s += tiparm(cup.c_str(), term_rows - 1, 0);
+        if (!cup.empty() && term_rows > 0) s += format(cup, term_rows - 1, 0);
         s += "\r\n";
     }
     std::size_t n = std::min(s.size(), sizeof g_restore.bytes);
@@ -321,22 +370,17 @@ void NcursesTerminal::Impl::prepare_restore_bytes() {
 
 void NcursesTerminal::Impl::stop() {
     if (open) {
-        g_restore.armed = 0;
-        set_term(screen);
-        if (!keypad_off.empty()) emit(keypad_off.c_str());
-        if (modified_keys) emit("\033[>4;0m");
-        if (!reset_shape.empty()) emit(reset_shape.c_str());
-        curs_set(1);
-        endwin();
-        delscreen(screen);
-        screen = nullptr;
+        flush();
+        restore_from_signal();
         open = false;
     }
-    if (out_fp) fclose(out_fp);
-    if (in_fp) fclose(in_fp);
-    out_fp = in_fp = nullptr;
+    g_restore.armed = 0;
     if (g_restore.have_termios) tcsetattr(in_fd, TCSANOW, &g_restore.saved);
     g_restore.have_termios = false;
+    if (term) {
+        del_curterm(term);
+        term = nullptr;
+    }
     remove_handlers();
     for (int& fd : g_winch_pipe) {
         if (fd >= 0) close(fd);
@@ -345,89 +389,22 @@ void NcursesTerminal::Impl::stop() {
     if (g_active == this) g_active = nullptr;
 }
 
-void NcursesTerminal::Impl::draw_cells() {
-    cchar_t run[COLS];
-    for (int r = 0; r < ROWS; ++r) {
-        int c = 0;
-        while (c < COLS) {
-            std::size_t i = static_cast<std::size_t>(r * COLS + c);
-            if (drawn_valid && cells[i] == drawn[i]) {
-                ++c;
-                continue;
-            }
-            int start = c, n = 0;
-            while (c < COLS) {
-                std::size_t j = static_cast<std::size_t>(r * COLS + c);
-                if (drawn_valid && cells[j] == drawn[j]) break;
-                const Cell& cell = cells[j];
-                Style s = style_of(cell.attr, mode, pairs);
-                attr_t a = A_NORMAL;
-                if (s.bold) a |= A_BOLD;
-                if (s.blink) a |= A_BLINK;
-                if (s.reverse) a |= A_REVERSE;
-                wchar_t wc[2] = {static_cast<wchar_t>(s.hide ? U' ' : cp437::to_unicode(cell.ch)), 0};
-                setcchar(&run[n++], wc, a, static_cast<short>(s.pair), nullptr);
-                drawn[j] = cell;
-                ++c;
-            }
-            mvwadd_wchnstr(stdscr, r, start, run, n);
-        }
-    }
-    drawn_valid = true;
-}
-
-void NcursesTerminal::Impl::draw_cursor() {
-    bool visible = cursor.visible;
-    if (!cursor_known || visible != shown_visible) {
-        if (!visible) {
-            curs_set(0);
-        } else {
-            curs_set(set_shape.empty() && !linux_console && cursor.shape == CursorShape::Block ? 2 : 1);
-        }
-    }
-    if (visible && (!cursor_known || !shown_visible || cursor.shape != shown_shape)) {
-        if (linux_console) {
-            // the console's own cursor sizes: underline, lower half, full block
-            putp(cursor.shape == CursorShape::Underline ? "\033[?2c"
-                 : cursor.shape == CursorShape::HalfBlock ? "\033[?4c"
-                                                          : "\033[?6c");
-        } else if (!set_shape.empty()) {
-            int style = cursor.shape == CursorShape::Underline ? 3 : cursor.shape == CursorShape::HalfBlock ? 5 : 1;
-            emit(tiparm(set_shape.c_str(), style));
-        } else if (cursor_known && shown_visible) {
-            curs_set(cursor.shape == CursorShape::Block ? 2 : 1);
-        }
-    }
-    shown_visible = visible;
-    shown_shape = cursor.shape;
-    cursor_known = true;
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) {
-        int r = std::clamp(cursor.row, 1, ROWS) - 1;
-        int c = std::clamp(cursor.col, 1, COLS) - 1;
-        wmove(stdscr, r, c);
-    }
-}
-
 void NcursesTerminal::Impl::draw_request() {
-    werase(stdscr);
     std::string text = "Please enlarge the terminal to at least 80 x 25 (it is " + std::to_string(term_cols) + " x " +
                        std::to_string(term_rows) + ")";
     if (term_cols > 0 && text.size() > static_cast<std::size_t>(term_cols)) text.resize(static_cast<std::size_t>(term_cols));
-    mvwaddnstr(stdscr, 0, 0, text.c_str(), static_cast<int>(text.size()));
-    curs_set(0);
-    cursor_known = false;
-    drawn_valid = false;
-    leaveok(stdscr, TRUE);
-    wrefresh(stdscr);
+    out += capability("sgr0");
+    out += capability("clear");
+    out += text;
+    out += capability("civis");
+    renderer->invalidate();
+    flush();
 }
 
 void NcursesTerminal::Impl::present() {
     if (too_small) return;
-    draw_cells();
-    draw_cursor();
-    wnoutrefresh(stdscr);
-    doupdate();
+    renderer->render(cells, cursor, out);
+    flush();
 }
 
 void NcursesTerminal::Impl::check_size() {
@@ -436,15 +413,13 @@ void NcursesTerminal::Impl::check_size() {
 }
 
 void NcursesTerminal::Impl::resized() {
-    winsize ws{};
-    if (ioctl(out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-    resizeterm(ws.ws_row, ws.ws_col);
-    getmaxyx(stdscr, term_rows, term_cols);
+    int rows = 0, cols = 0;
+    terminal_size(out_fd, rows, cols);
+    if (rows == 0 || cols == 0) return;
+    term_rows = rows;
+    term_cols = cols;
     prepare_restore_bytes();
-    werase(stdscr);
-    drawn_valid = false;
-    cursor_known = false;
-    clearok(curscr, TRUE);
+    renderer->resize(term_rows, term_cols);
     check_size();
     if (!too_small) present();
 }
@@ -471,11 +446,24 @@ bool NcursesTerminal::Impl::wait_input(int timeout_ms) {
             raise(SIGHUP);
             _exit(128 + SIGHUP);
         }
-        if (too_small) {
-            while (decoder.has_key()) decoder.pop();
-        }
     }
+    take_keys_while_small();
     return true;
+}
+
+// While the notice asks for a larger terminal, keys are dropped, but for
+// those that end the program.
+void NcursesTerminal::Impl::take_keys_while_small() {
+    while (too_small && decoder.has_key()) {
+        int key = decoder.pop();
+        if (key == keys::ESC || key == keys::CTRL_ESC || key == keys::ctrl('c')) quit();
+    }
+}
+
+void NcursesTerminal::Impl::quit() {
+    if (on_quit) on_quit();
+    stop();
+    std::exit(EXIT_SUCCESS);
 }
 
 // The next key; when wait is false, looks at what has arrived without
@@ -487,13 +475,17 @@ int NcursesTerminal::Impl::next_key(bool wait) {
         while (decoder.has_key() && !too_small) {
             if (decoder.front() != KEY_UNMAPPED) return decoder.front();
             decoder.pop();
-            beep();
+            out += bell_bytes;
+            flush();
         }
         std::int64_t deadline = decoder.deadline();
         if (!wait && looked && deadline < 0) return 0;
         int timeout = wait ? -1 : 0;
         if (deadline >= 0) timeout = static_cast<int>(std::max<std::int64_t>(0, deadline - now_ms()));  // settle a pending Esc
-        if (!wait_input(timeout)) decoder.idle(now_ms());
+        if (!wait_input(timeout)) {
+            decoder.idle(now_ms());
+            take_keys_while_small();
+        }
         looked = true;
     }
 }
@@ -534,8 +526,19 @@ int NcursesTerminal::key_waiting() {
 
 void NcursesTerminal::idle(int hundredths) {
     if (!impl_->open || impl_->decoder.has_key()) return;
-    if (!impl_->wait_input(hundredths * 10)) impl_->decoder.idle(now_ms());
+    if (!impl_->wait_input(hundredths * 10)) {
+        impl_->decoder.idle(now_ms());
+        impl_->take_keys_while_small();
+    }
 }
+
+void NcursesTerminal::moved(const AreaMove& move) {
+    if (impl_->open) impl_->renderer->moved(move);
+}
+
+void NcursesTerminal::on_quit(std::function<void()> quit) { impl_->on_quit = std::move(quit); }
+
+NcursesTerminal::OutputCounts NcursesTerminal::output_counts() const { return impl_->counts; }
 
 void NcursesTerminal::end() {
     if (impl_->open || g_active == impl_.get()) impl_->stop();

@@ -1,25 +1,32 @@
-// The terminal of the program: a real terminal driven by ncursesw.
+// The terminal of the program: a real terminal, spoken to through its
+// description in the terminfo database of ncursesw.
 //
 // present() draws the display at the top left of the terminal, sending only
-// the cells that changed since the last call, then places and shapes the
+// the cells that changed since the last call (FrameRenderer), areas that
+// moved() moved by the terminal's own scrolling, then places and shapes the
 // cursor (the terminal's cursor-style sequence where it has one: a blinking
 // underline, a blinking bar for the half-height block, a blinking block for
-// the tall one). Keys are read as raw bytes and decoded by KeyDecoder; a
-// typed character that code page 437 lacks rings the bell. key_waiting()
-// waits at most about 10 ms. NumLock is a flag only.
+// the tall one). The bytes of one present() leave in one write. Keys are
+// read as raw bytes and decoded by KeyDecoder; a typed character that code
+// page 437 lacks rings the bell. key_waiting() does not wait, but for
+// telling a lone Esc from a sequence. NumLock is a flag only.
 //
 // A terminal smaller than 80 x 25 shows a one-line request to enlarge it;
-// until it is enlarged nothing else is drawn and keys typed are dropped. A
-// resize redraws the whole display.
+// until it is enlarged nothing else is drawn and keys typed are dropped,
+// but Esc, F12 and Ctrl+C end the program (the on_quit() action, then the
+// terminal is put back and the process exits). A resize redraws the whole
+// display.
 //
-// The terminal is put back as it was (screen, modes, cursor) by end(), by
-// the destructor, by restore_terminal(), at exit(), and on SIGTERM, SIGHUP,
-// SIGINT and the crash signals SIGSEGV, SIGABRT, SIGBUS, SIGFPE (the signal
-// then takes its course). One NcursesTerminal may be open at a time.
+// The terminal is put back as it was (screen, modes, the user's own cursor
+// shape) by end(), by the destructor, by restore_terminal(), at exit(), and
+// on every signal whose default action ends the process and that nobody
+// else has taken (the signal then takes its course). One NcursesTerminal
+// may be open at a time.
 #pragma once
 
 #include "platform/terminal.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,18 +43,32 @@ public:
     NcursesTerminal(const NcursesTerminal&) = delete;
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
-    // False when the terminal could not be set up; error() says why. Such a
-    // terminal draws nothing and read_key() returns Ctrl+Esc.
+    // False when the terminal could not be set up (the descriptors are not a
+    // terminal, its type is unknown); error() says why. Such a terminal
+    // draws nothing and read_key() returns Ctrl+Esc.
     bool ok() const;
     const std::string& error() const;
 
     void present(const Cells& cells, const Cursor& cursor) override;
+    void moved(const AreaMove& move) override;
     int read_key() override;
     int key_waiting() override;
     void idle(int hundredths) override;
 
     // Puts the terminal back now; later calls do nothing.
     void end();
+
+    // What ends the program when the user quits from the request to enlarge
+    // the terminal; it may throw to unwind the program. Unset, or when it
+    // returns, the terminal is put back and the process exits with 0.
+    void on_quit(std::function<void()> quit);
+
+    // The writes and bytes sent to the terminal so far.
+    struct OutputCounts {
+        long writes = 0;
+        long bytes = 0;
+    };
+    OutputCounts output_counts() const;
 
     struct Impl;
 

@@ -10,6 +10,7 @@ void SystemSpeaker::beep(int hz, int hundredths) {
     if (hz >= 100) {
         while (write(fd_, "\a", 1) < 0 && errno == EINTR) {
         }
+        return;
     }
     if (hundredths <= 0) return;
     std::timespec left{hundredths / 100, (hundredths % 100) * 10000000L};

@@ -1,8 +1,9 @@
 // The speaker as the terminal's bell.
 //
 // A tone of 100 Hz or more rings the bell of the terminal behind the given
-// file descriptor and then lasts its duration; a lower tone only waits the
-// duration, as the program's pauses expect.
+// file descriptor and returns at once, whatever its duration (the terminal
+// sounds its bell by itself), so keys typed ahead are not held up; a lower
+// tone only waits the duration, as the program's pauses expect.
 #pragma once
 
 #include "platform/speaker.h"

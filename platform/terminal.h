@@ -3,7 +3,10 @@
 // The screen service keeps the 25 x 80 display of cells itself; a Terminal
 // only presents it and delivers keys. present() is called before every wait
 // for a key: an implementation shows what changed since the last call and
-// places the cursor. read_key() blocks for one key and returns its key code
+// places the cursor. moved() tells, before the present() that shows it, that
+// an area of the display moved up (count > 0) or down by count rows with the
+// rows that came free blanked, so that a terminal that can move an area
+// itself need not draw it again; a terminal may ignore it. read_key() blocks for one key and returns its key code
 // (the key table of the screen service: 1-255 characters, 256 Esc, 257 Enter,
 // ... 2049-2060 F1-F12); keys that have no code never come out of it.
 // key_waiting() returns the code of a key already typed, or 0, and leaves the
@@ -41,10 +44,18 @@ struct Cursor {
     friend bool operator==(const Cursor&, const Cursor&) = default;
 };
 
+// An area of the display (screen positions from 1) moved by count rows.
+struct AreaMove {
+    int row = 1, col = 1, rows = 0, cols = 0;
+    int count = 0;
+    friend bool operator==(const AreaMove&, const AreaMove&) = default;
+};
+
 class Terminal {
 public:
     virtual ~Terminal() = default;
     virtual void present(const Cells& cells, const Cursor& cursor) = 0;
+    virtual void moved(const AreaMove& /*move*/) {}
     virtual int read_key() = 0;
     virtual int key_waiting() = 0;
     virtual void idle(int /*hundredths*/) {}

@@ -7,6 +7,8 @@ namespace screen {
 void Canvas::clear() {
     cells_.fill(platform::Cell{' ', 0x07});
     cursor_ = platform::Cursor{};
+    changed_ = true;
+    moves_.clear();
 }
 
 Rect Canvas::clip(Rect area) {
@@ -20,6 +22,7 @@ Rect Canvas::clip(Rect area) {
 
 void Canvas::write(int row, int col, std::string_view text, std::optional<Attr> attr, bool see_through_zero) {
     if (row < 1 || row > platform::ROWS) return;
+    changed_ = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         int c = col + static_cast<int>(i);
         if (c < 1) continue;
@@ -33,6 +36,7 @@ void Canvas::write(int row, int col, std::string_view text, std::optional<Attr> 
 
 void Canvas::fill(Rect area, char ch, std::optional<Attr> attr) {
     area = clip(area);
+    changed_ = true;
     for (int r = area.row; r < area.row + area.rows; ++r)
         for (int c = area.col; c < area.col + area.cols; ++c) {
             platform::Cell& cell = at(r, c);
@@ -43,6 +47,7 @@ void Canvas::fill(Rect area, char ch, std::optional<Attr> attr) {
 
 void Canvas::recolour(Rect area, Attr attr) {
     area = clip(area);
+    changed_ = true;
     for (int r = area.row; r < area.row + area.rows; ++r)
         for (int c = area.col; c < area.col + area.cols; ++c) at(r, c).attr = attr;
 }
@@ -51,6 +56,8 @@ void Canvas::scroll(Rect area, int count, std::optional<Attr> attr) {
     area = clip(area);
     if (area.rows == 0 || count == 0) return;
     int n = std::min(std::abs(count), area.rows);
+    if (moves_.size() < 16 && n < area.rows)
+        moves_.push_back(platform::AreaMove{area.row, area.col, area.rows, area.cols, count > 0 ? n : -n});
     auto copy_row = [&](int to, int from) {
         auto src = cells_.begin() + (from - 1) * platform::COLS + (area.col - 1);
         std::copy(src, src + area.cols, cells_.begin() + (to - 1) * platform::COLS + (area.col - 1));
@@ -75,6 +82,7 @@ SavedCells Canvas::save(Rect area) const {
 }
 
 void Canvas::restore(const SavedCells& saved) {
+    changed_ = true;
     std::size_t i = 0;
     for (int r = saved.rect.row; r < saved.rect.row + saved.rect.rows; ++r)
         for (int c = saved.rect.col; c < saved.rect.col + saved.rect.cols; ++c) at(r, c) = saved.cells[i++];

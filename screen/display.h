@@ -2,6 +2,12 @@
 // and the cursor. Every drawing of the screen service goes through it; the
 // terminal is shown its cells before each wait for a key.
 //
+// The display keeps track of whether anything changed since it was last
+// presented (changed(), presented()): every operation that can change a
+// cell or the cursor, the writable at() and cursor() included, counts as a
+// change. It also keeps the areas scroll() moved since then (moves()), at
+// most 16, for a terminal that can move them itself.
+//
 // Rows and columns are screen positions from 1. Operations clip to the
 // screen: cells outside it are neither read nor written.
 #pragma once
@@ -37,11 +43,23 @@ public:
     void clear();  // blanks in light grey on black, cursor hidden
 
     const platform::Cells& cells() const { return cells_; }
-    platform::Cursor& cursor() { return cursor_; }
+    platform::Cursor& cursor() {
+        changed_ = true;
+        return cursor_;
+    }
     const platform::Cursor& cursor() const { return cursor_; }
+
+    bool changed() const { return changed_; }
+    const std::vector<platform::AreaMove>& moves() const { return moves_; }
+    // The terminal shows the display as it stands.
+    void presented() {
+        changed_ = false;
+        moves_.clear();
+    }
 
     static bool inside(int row, int col) { return row >= 1 && row <= platform::ROWS && col >= 1 && col <= platform::COLS; }
     platform::Cell& at(int row, int col) {
+        changed_ = true;
         return cells_[static_cast<std::size_t>((row - 1) * platform::COLS + (col - 1))];
     }
     const platform::Cell& at(int row, int col) const {
@@ -66,6 +84,8 @@ public:
 private:
     platform::Cells cells_{};
     platform::Cursor cursor_{};
+    bool changed_ = true;
+    std::vector<platform::AreaMove> moves_;
 };
 
 }  // namespace screen

@@ -6,7 +6,13 @@ namespace screen {
 
 using detail::state;
 
-void show(int row, int col, std::string_view text) { state().display.write(row, col, text, state().override_colour); }
+// Outside every window the program only writes status lines while it works
+// (start-up opening and rebuilding files): they are shown at once, without
+// waiting for a key.
+void show(int row, int col, std::string_view text) {
+    state().display.write(row, col, text, state().override_colour);
+    if (state().windows.empty()) detail::present();
+}
 
 void blank(int row, int col, int rows, int cols) {
     row = std::clamp(row, 1, platform::ROWS);

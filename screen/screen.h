@@ -162,7 +162,8 @@ TypingMode& typing_mode();
 // ---- Drawing outside the fields -------------------------------------------
 
 // Writes the text's characters, keeping the cells' colours (or in the
-// override colour); clipped at the right edge of the screen.
+// override colour); clipped at the right edge of the screen. With no window
+// open (a status line while the program works) the text is shown at once.
 void show(int row, int col, std::string_view text);
 // Blanks an area, keeping colours (or in the override colour). Sizes of 0
 // mean the rest of the screen.
@@ -182,7 +183,7 @@ void colour_off();
 // keys end the field being edited.
 int read_key();
 // The code of the key waiting in the type-ahead buffer, or 0; it stays there.
-// The display is presented first.
+// It does not draw: the display is shown when a key is awaited.
 int key_waiting();
 // Lets up to hundredths pass, or less when a key arrives first: what a loop
 // that polls key_waiting() over a stretch of time does between its polls.

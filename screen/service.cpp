@@ -1,6 +1,7 @@
 #include "screen/service.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace screen {
 namespace detail {
@@ -49,10 +50,18 @@ Attr current_colour() {
     return s.windows.empty() ? Attr{0x07} : s.windows.back()->colour;
 }
 
-int wait_key() {
+void present() {
     State& s = state();
-    s.terminal->present(s.display.cells(), s.display.cursor());
-    return s.terminal->read_key();
+    Canvas& d = s.display;
+    if (!d.changed()) return;
+    for (const platform::AreaMove& m : d.moves()) s.terminal->moved(m);
+    s.terminal->present(d.cells(), std::as_const(d).cursor());
+    d.presented();
+}
+
+int wait_key() {
+    present();
+    return state().terminal->read_key();
 }
 
 bool alerted(int key) {
@@ -106,7 +115,7 @@ void reset() {
 }
 
 const platform::Cells& cells() { return state().display.cells(); }
-const platform::Cursor& cursor() { return state().display.cursor(); }
+const platform::Cursor& cursor() { return std::as_const(state().display).cursor(); }
 
 void hide_cursor() { state().display.cursor().visible = false; }
 
@@ -125,11 +134,7 @@ int read_key() {
     return key;
 }
 
-int key_waiting() {
-    auto& s = state();
-    s.terminal->present(s.display.cells(), s.display.cursor());
-    return s.terminal->key_waiting();
-}
+int key_waiting() { return state().terminal->key_waiting(); }
 
 void idle(int hundredths) { state().terminal->idle(hundredths); }
 

@@ -93,6 +93,8 @@ void use_null_devices(State& s);
 WindowState& top();  // the current window; one must be open
 Attr current_colour();
 
+// Shows the terminal the display, when it changed since it was last shown.
+void present();
 // Presents the display and waits for a key; sets nothing.
 int wait_key();
 bool alerted(int key);

@@ -43,6 +43,12 @@ TEST(SystemSpeaker, BellForToneLowToneOnlyWaits) {
     speaker.beep(150, 1);
     EXPECT_EQ(drain(fds[0]), "\a");
 
+    // a bell of three seconds does not hold the program up for them
+    auto rung = std::chrono::steady_clock::now();
+    speaker.beep(150, 300);
+    EXPECT_LT(std::chrono::steady_clock::now() - rung, std::chrono::seconds(1));
+    EXPECT_EQ(drain(fds[0]), "\a");
+
     auto start = std::chrono::steady_clock::now();
     speaker.beep(50, 5);
     auto waited = std::chrono::steady_clock::now() - start;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
@@ -47,6 +48,17 @@ public:
     int slave() const { return slave_; }
     int master() const { return master_; }
 
+    // Waits until text has been written (up to 10 s).
+    void wait_for(std::string_view text) {
+        for (int i = 0; i < 1000; ++i) {
+            {
+                std::lock_guard lock(mutex_);
+                if (out_.find(text) != std::string::npos) return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "never written: " << text;
+    }
     // Everything written since the last call, once the writing has settled.
     std::string take() {
         std::size_t size = 0;
@@ -285,7 +297,9 @@ TEST_F(NcursesTerminalTest, EndPutsTheTerminalBack) {
     EXPECT_TRUE(contains(out, "\x1b[?1049l"));
     EXPECT_TRUE(contains(out, "\x1b[>4;0m"));
     EXPECT_TRUE(contains(out, "\x1b>"));
-    EXPECT_TRUE(contains(out, "\x1b[2 q"));
+    // the user's own cursor shape, not the steady block
+    EXPECT_TRUE(contains(out, "\x1b[0 q"));
+    EXPECT_FALSE(contains(out, "\x1b[2 q"));
     tcgetattr(pty_->slave(), &before);
     EXPECT_TRUE(before.c_lflag & ICANON);
     EXPECT_TRUE(before.c_lflag & ECHO);
@@ -298,10 +312,14 @@ TEST_F(NcursesTerminalTest, EndPutsTheTerminalBack) {
 // AddressSanitizer takes the crash signals for its own reports, so a
 // sanitized build checks the signals that end a program politely.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+const int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX};
 #else
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+const int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX, SIGSEGV, SIGABRT,
+                              SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 #endif
+bool fatal_by_default(int sig) { return sig != SIGSEGV && sig != SIGABRT && sig != SIGBUS && sig != SIGFPE && sig != SIGILL && sig != SIGTRAP && sig != SIGSYS; }
 
 TEST(NcursesTerminalSignals, TerminalIsPutBackOnEverySignal) {
     for (int sig : ENDING_SIGNALS) {
@@ -322,7 +340,7 @@ TEST(NcursesTerminalSignals, TerminalIsPutBackOnEverySignal) {
         waitpid(child, &status, 0);
         std::string out = pty.take_once_written("\x1b[?1049l");
         EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << sig;
-        if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) {
+        if (fatal_by_default(sig)) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
         }
         EXPECT_TRUE(contains(out, "CARLEDGER")) << "signal " << sig;
@@ -348,6 +366,63 @@ TEST(NcursesTerminalSignals, RestoreTerminalPutsBackTheOpenTerminal) {
     EXPECT_TRUE(t.c_lflag & ECHO);
     platform::restore_terminal();
     EXPECT_EQ(pty.take(), "");
+}
+
+TEST_F(NcursesTerminalTest, EscF12AndCtrlCQuitFromTheRequestToEnlarge) {
+    struct Quit {};
+    for (std::string_view key : {"\x1b", "\x1b[24~", "\x03"}) {
+        open("xterm-256color", 20, 70);
+        EXPECT_EQ(vt_->text(1, 1, 47), "Please enlarge the terminal to at least 80 x 25");
+        term_->on_quit([] { throw Quit{}; });
+        pty_->type("x");  // any other key is dropped
+        pty_->type(key);
+        bool quit = false;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        try {
+            while (std::chrono::steady_clock::now() < until) {
+                EXPECT_EQ(term_->key_waiting(), 0);
+                term_->idle(5);
+            }
+        } catch (const Quit&) {
+            quit = true;
+        }
+        EXPECT_TRUE(quit) << testing::PrintToString(key);
+        TearDown();
+    }
+}
+
+TEST(NcursesTerminalQuit, WithoutAQuitActionTheTerminalIsPutBackAndTheProcessEnds) {
+    Pty pty(20, 70);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        platform::NcursesTerminal term(pty.slave(), pty.slave(), "xterm-256color");
+        term.read_key();
+        _exit(3);
+    }
+    pty.wait_for("Please enlarge");
+    pty.type("\x03");
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(contains(pty.take(), "\x1b[?1049l"));
+    termios t{};
+    tcgetattr(pty.slave(), &t);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+}
+
+TEST(NcursesTerminalSetup, WithoutATerminalNothingIsWritten) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+    platform::NcursesTerminal term(fds[0], fds[1], "xterm-256color");
+    EXPECT_FALSE(term.ok());
+    EXPECT_EQ(term.error(), "not a terminal");
+    term.end();
+    char c;
+    EXPECT_EQ(read(fds[0], &c, 1), -1);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST(NcursesTerminalSetup, UnknownTerminalTypeIsReported) {

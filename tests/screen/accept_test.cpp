@@ -255,7 +255,7 @@ TEST_F(AcceptTest, TheDisplayIsPresentedOnlyWhenAKeyIsAwaited) {
     accept();
     EXPECT_EQ(h.terminal.presents(), 3);
     EXPECT_EQ(key_waiting(), 0);
-    EXPECT_EQ(h.terminal.presents(), 4);
+    EXPECT_EQ(h.terminal.presents(), 3);  // looking at the keyboard draws nothing
 }
 
 TEST_F(AcceptTest, ScriptThatRunsOutEndsTheTestInsteadOfHanging) {

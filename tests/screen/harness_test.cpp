@@ -46,7 +46,7 @@ TEST_F(HarnessTest, CheckpointsRunWhenTheProgramNextWaitsForAKey) {
     h.checkpoint([&] {
         ++ran;
         EXPECT_EQ(h.text(1, 1, 5), "after");
-        EXPECT_EQ(h.terminal.presents(), 2);  // key_waiting presented too
+        EXPECT_EQ(h.terminal.presents(), 2);  // both status lines, shown as they were written
         EXPECT_EQ(h.terminal.presented()[0].ch, 'a');
     }).key('x');
     show(1, 1, "after ");
