@@ -38,12 +38,23 @@ FrameRenderer::FrameRenderer(TerminalStrings strings) : t_(std::move(strings)) {
             seq.fg = t_.setaf[static_cast<std::size_t>(s.fg & 15)];
             seq.bg = t_.setab[static_cast<std::size_t>(s.bg & 7)];
         }
+        // "CSI a m" and "CSI b m" go as one "CSI a;b m"
+        auto plain = [](const std::string& q) {
+            return q.size() > 3 && q.compare(0, 2, "\x1b[") == 0 && q.back() == 'm' &&
+                   q.find('\x1b', 1) == std::string::npos;
+        };
+        if (plain(seq.fg) && plain(seq.bg))
+            seq.both = seq.fg.substr(0, seq.fg.size() - 1) + ";" + seq.bg.substr(2);
         seq.full = t_.sgr0;
         if (s.bold) seq.full += t_.bold;
         if (s.blink) seq.full += t_.blink;
         if (s.reverse) seq.full += t_.rev;
-        seq.full += seq.fg;
-        seq.full += seq.bg;
+        if (!seq.both.empty() && t_.sgr0 == "\x1b[m" && seq.flags == 0) {
+            seq.full = "\x1b[0;" + seq.both.substr(2);
+        } else {
+            seq.full += seq.fg;
+            seq.full += seq.bg;
+        }
     }
     for (int c = 0; c < 256; ++c) glyphs_[static_cast<std::size_t>(c)] = cp437::to_utf8(static_cast<std::uint8_t>(c));
     glyphs_[0] = " ";
@@ -90,8 +101,13 @@ void FrameRenderer::pen(std::uint8_t attr, std::string& out) {
     const AttrSequence& want = attrs_[attr];
     if (pen_ >= 0 && attrs_[static_cast<std::size_t>(pen_)].flags == want.flags) {
         const AttrSequence& now = attrs_[static_cast<std::size_t>(pen_)];
-        if (now.fg != want.fg) out += want.fg;
-        if (now.bg != want.bg) out += want.bg;
+        bool fg = now.fg != want.fg, bg = now.bg != want.bg;
+        if (fg && bg && !want.both.empty()) {
+            out += want.both;
+        } else {
+            if (fg) out += want.fg;
+            if (bg) out += want.bg;
+        }
     } else {
         out += want.full;
     }

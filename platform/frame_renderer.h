@@ -65,7 +65,7 @@ private:
 
     struct AttrSequence {
         std::string full;  // from any pen
-        std::string fg, bg;
+        std::string fg, bg, both;
         std::uint8_t flags = 0;
         bool hide = false;
     };

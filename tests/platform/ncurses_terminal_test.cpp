@@ -1,4 +1,5 @@
 #include "platform/ncurses_terminal.h"
+#include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "vt_screen.h"
 
@@ -199,6 +200,96 @@ TEST_F(NcursesTerminalTest, SendsOnlyWhatChanged) {
     EXPECT_LT(one.size(), 64u) << "a one-cell change sent " << testing::PrintToString(one);
     EXPECT_GT(full.size(), 1600u + 20 * one.size());
 }
+
+// Where the terminal shows something other than the cells, as "row,col" list.
+std::string differences(const VtScreen& vt, const Cells& cells) {
+    std::string out;
+    for (int r = 1; r <= platform::ROWS; ++r)
+        for (int c = 1; c <= platform::COLS; ++c) {
+            const Cell& cell = cells[static_cast<std::size_t>((r - 1) * platform::COLS + c - 1)];
+            std::string want = cell.ch == 0 ? " " : platform::cp437::to_utf8(cell.ch);
+            if (vt.text(r, c, 1) != want || vt.pc_attr(r, c) != cell.attr)
+                out += std::to_string(r) + "," + std::to_string(c) + " ";
+        }
+    return out.substr(0, 200);
+}
+
+// A table of 10 rows of 51 columns at row 8, column 15, beside a menu on the
+// left and other text on the right that differ on every row.
+constexpr int AREA_ROW = 8, AREA_COL = 15, AREA_ROWS = 10, AREA_COLS = 51;
+
+std::string table_row(int n) {
+    std::string s = "CATEGORY " + std::to_string(n * 7919 % 100000) + " " + std::string(static_cast<std::size_t>(n % 13), 'X');
+    s.resize(AREA_COLS, ' ');
+    return s;
+}
+
+Cells table_beside_text() {
+    Cells cells{};
+    for (int r = 1; r <= 25; ++r) put(cells, r, 1, std::string(80, '\xB1'), 0x17);
+    for (int r = AREA_ROW - 1; r <= AREA_ROW + AREA_ROWS; ++r) {
+        put(cells, r, 2, "Item " + std::to_string(r * 37 % 91) + "   ", 0x70);
+        put(cells, r, 70, "R" + std::to_string(r * 53 % 97) + "    ", 0x4F);
+        put(cells, r, 14, "\xBA", 0x1F);
+        put(cells, r, AREA_COL + AREA_COLS, "\xBA", 0x1F);
+    }
+    for (int i = 0; i < AREA_ROWS; ++i) put(cells, AREA_ROW + i, AREA_COL, table_row(i), i % 2 ? 0x1F : 0x1E);
+    return cells;
+}
+
+// The table's rows moved as the display does it: up (count 1) or down.
+void scroll_table(Cells& cells, int count, int first_new) {
+    auto row_at = [&](int r) { return &cells[static_cast<std::size_t>((r - 1) * platform::COLS + AREA_COL - 1)]; };
+    if (count > 0) {
+        for (int r = AREA_ROW; r < AREA_ROW + AREA_ROWS - 1; ++r) std::copy_n(row_at(r + 1), AREA_COLS, row_at(r));
+        put(cells, AREA_ROW + AREA_ROWS - 1, AREA_COL, table_row(first_new), 0x1E);
+    } else {
+        for (int r = AREA_ROW + AREA_ROWS - 1; r > AREA_ROW; --r) std::copy_n(row_at(r - 1), AREA_COLS, row_at(r));
+        put(cells, AREA_ROW, AREA_COL, table_row(first_new), 0x1E);
+    }
+}
+
+class TableScroll : public NcursesTerminalTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TableScroll, OneRowScrollBesideOtherTextSendsLittleMoreThanTheNewRow) {
+    // the same change drawn cell by cell, for comparison
+    open(GetParam());
+    Cells cells = table_beside_text();
+    present(cells);
+    Cells moved = cells;
+    scroll_table(moved, 1, 50);
+    std::size_t drawn = present(moved).size();
+    EXPECT_EQ(differences(*vt_, moved), "");
+    TearDown();
+
+    open(GetParam());
+    present(cells);
+    for (int count : {1, 1, -1, 1, -1, -1}) {
+        static int n = 60;
+        scroll_table(cells, count, ++n);
+        term_->moved(platform::AreaMove{AREA_ROW, AREA_COL, AREA_ROWS, AREA_COLS, count});
+        std::string sent = present(cells);
+        EXPECT_EQ(differences(*vt_, cells), "") << "count " << count;
+        // with left and right margins only the new row moves in; without
+        // them the text beside the table is mended where it differs
+        bool margins = std::string_view(GetParam()) != "tmux-256color";
+        EXPECT_LT(sent.size(), margins ? 400u : drawn) << "count " << count << ": " << testing::PrintToString(sent);
+    }
+}
+
+TEST_P(TableScroll, AMoveThatDoesNotPayIsDrawnInstead) {
+    open(GetParam());
+    Cells cells = table_beside_text();
+    present(cells);
+    // every row of the area is new: moving it first would only add bytes
+    for (int i = 0; i < AREA_ROWS; ++i) put(cells, AREA_ROW + i, AREA_COL, table_row(100 + i), 0x1B);
+    term_->moved(platform::AreaMove{AREA_ROW, AREA_COL, AREA_ROWS, AREA_COLS, 1});
+    std::string sent = present(cells);
+    EXPECT_EQ(differences(*vt_, cells), "");
+    EXPECT_FALSE(contains(sent, "r")  && contains(sent, "\x1b[8;17r")) << testing::PrintToString(sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TableScroll, ::testing::Values("xterm-256color", "tmux-256color", "xterm"));
 
 TEST_F(NcursesTerminalTest, CursorShapesAndHiding) {
     open();

@@ -16,6 +16,8 @@ void VtScreen::resize(int rows, int cols) {
     cols_ = cols;
     top_ = 0;
     bottom_ = rows - 1;
+    left_ = 0;
+    right_ = cols - 1;
     row_ = std::min(row_, rows - 1);
     col_ = std::min(col_, cols - 1);
 }
@@ -72,19 +74,20 @@ void VtScreen::line_feed() {
     }
 }
 
+// Scrolling keeps to the left and right margins.
 void VtScreen::scroll_up(int top, int bottom, int n) {
     for (int i = 0; i < n; ++i) {
         for (int r = top; r < bottom; ++r)
-            for (int c = 0; c < cols_; ++c) cell(r, c) = cell(r + 1, c);
-        erase(bottom, 0, cols_ - 1);
+            for (int c = left_; c <= right_; ++c) cell(r, c) = cell(r + 1, c);
+        erase(bottom, left_, right_);
     }
 }
 
 void VtScreen::scroll_down(int top, int bottom, int n) {
     for (int i = 0; i < n; ++i) {
         for (int r = bottom; r > top; --r)
-            for (int c = 0; c < cols_; ++c) cell(r, c) = cell(r - 1, c);
-        erase(top, 0, cols_ - 1);
+            for (int c = left_; c <= right_; ++c) cell(r, c) = cell(r - 1, c);
+        erase(top, left_, right_);
     }
 }
 
@@ -146,8 +149,14 @@ void VtScreen::csi(char final) {
     }
     auto arg = [&](std::size_t i, int absent) { return i < p.size() && p[i] != 0 ? p[i] : absent; };
     if (marker == '?') {
-        for (int v : p)
+        for (int v : p) {
             if (v == 25) cursor_visible_ = final == 'h';
+            if (v == 69) {
+                margins_mode_ = final == 'h';
+                left_ = 0;
+                right_ = cols_ - 1;
+            }
+        }
         return;
     }
     if (marker != 0) return;
@@ -211,6 +220,16 @@ void VtScreen::csi(char final) {
         for (int i = 0; i < n; ++i) print(last_);
         break;
     case 'm': sgr(); break;
+    case 's':
+        if (margins_mode_) {
+            left_ = std::clamp(arg(0, 1) - 1, 0, cols_ - 1);
+            right_ = std::clamp(arg(1, cols_) - 1, left_, cols_ - 1);
+            row_ = col_ = 0;
+        } else {
+            saved_row_ = row_;
+            saved_col_ = col_;
+        }
+        break;
     case 'r':
         top_ = std::clamp(arg(0, 1) - 1, 0, rows_ - 1);
         bottom_ = std::clamp(arg(1, rows_) - 1, top_, rows_ - 1);

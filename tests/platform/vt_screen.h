@@ -1,6 +1,6 @@
 // A small terminal for the tests: it reads what a program writes to an
-// xterm-like terminal (cursor moves, erasing, scrolling regions, colours,
-// UTF-8) and keeps the cells a user would see.
+// xterm-like terminal (cursor moves, erasing, scrolling regions with left
+// and right margins, colours, UTF-8) and keeps the cells a user would see.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +51,8 @@ private:
     int row_ = 0, col_ = 0;
     bool wrap_pending_ = false;
     int top_ = 0, bottom_ = 0;
+    bool margins_mode_ = false;
+    int left_ = 0, right_ = 0;
     int saved_row_ = 0, saved_col_ = 0;
     VtCell pen_;
     char32_t last_ = U' ';
