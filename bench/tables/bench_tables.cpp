@@ -10,6 +10,12 @@
 // too). The files are made once in /tmp/carledger-bench-tables (bulk loaded,
 // keys built by the record service) and each run browses a copy.
 //
+// The same keys run again on the real terminal layer in a pseudo-terminal
+// (xterm-256color): CPU of the program thread, bytes and writes per key;
+// `less` on a 1,000,000-line file in the same run gives the ratio against a
+// pager (Down and PgDn). The table at the end prints medians of the
+// repetitions and every ratio against its target.
+//
 // Usage: bench_tables [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -26,6 +32,7 @@
 #include <vector>
 
 #include "bench/bulk_load.h"
+#include "bench/pty_session.h"
 #include "harness/harness.h"
 #include "records/layout.h"
 #include "records/record_file.h"
@@ -118,6 +125,12 @@ struct KeyRun {
 // Per-key CPU of the 1,000-record runs, the baseline of the 1,000,000-record runs.
 std::map<std::string, double> baseline_us;
 
+// Medians by key name and record count.
+struct Row {
+    double headless_us = 0, pty_us = 0, bytes = 0, writes = 0;
+};
+std::map<std::pair<std::string, int>, Row> g_rows;
+
 void table_key(benchmark::State& st, int records, KeyRun run) {
     open_file_of(records);
     tables_test::CountingFile file(records::RRCAT());
@@ -126,6 +139,7 @@ void table_key(benchmark::State& st, int records, KeyRun run) {
     def.file = &counted_rrcat;
 
     double total_cpu = 0;
+    std::vector<double> per_key;
     long total_reads = 0, keys_timed = 0;
     long rss_growth = 0, rss = 0;
     for (auto _ : st) {
@@ -149,11 +163,13 @@ void table_key(benchmark::State& st, int records, KeyRun run) {
         tables::run_table(def);
         st.SetIterationTime((t1 - t0) / run.count);
         total_cpu += t1 - t0;
+        per_key.push_back((t1 - t0) * 1e6 / run.count);
         total_reads += reads1 - reads0;
         keys_timed += run.count;
         rss_growth = std::max(rss_growth, rss - rss0);
     }
-    const double us = total_cpu * 1e6 / static_cast<double>(keys_timed);
+    const double us = bench::median(per_key);
+    g_rows[{run.name, records}].headless_us = us;
     st.counters["cpu_us_per_key"] = us;
     st.counters["reads_per_key"] = static_cast<double>(total_reads) / static_cast<double>(keys_timed);
     st.counters["rss_kB"] = static_cast<double>(rss);
@@ -168,6 +184,64 @@ void table_key(benchmark::State& st, int records, KeyRun run) {
     records::close_all();
 }
 
+// The key on the real terminal: the bytes xterm sends for it.
+std::string key_bytes(int key) {
+    switch (key) {
+    case keys::DOWN: return "\x1b[B";
+    case keys::UP: return "\x1b[A";
+    case keys::PGDN: return "\x1b[6~";
+    case keys::PGUP: return "\x1b[5~";
+    case keys::CTRL_PGDN: return "\x1b[6;5~";
+    case keys::CTRL_PGUP: return "\x1b[5;5~";
+    case keys::END: return "\x1b[F";
+    case keys::HOME: return "\x1b[H";
+    default: return std::string(1, static_cast<char>(key));
+    }
+}
+
+void pty_table_key(benchmark::State& st, int records, KeyRun run) {
+    open_file_of(records);
+    tables::TableDef def = tables::cat_table();
+    std::vector<double> cpu, bytes, writes;
+    for (auto _ : st) {
+        bench::PtyProgram program("xterm-256color");
+        std::string setup;
+        for (int k : run.setup) setup += key_bytes(k);
+        auto f = program.run([&] {
+            REQUEST = 0;
+            tables::run_table(def);
+        }, setup, key_bytes(run.key), run.count, {"\x1b"});
+        st.SetIterationTime(f.cpu_us * 1e-6);
+        cpu.push_back(f.cpu_us);
+        bytes.push_back(f.bytes);
+        writes.push_back(f.writes);
+    }
+    Row& row = g_rows[{run.name, records}];
+    row.pty_us = bench::median(cpu);
+    row.bytes = bench::median(bytes);
+    row.writes = bench::median(writes);
+    st.counters["cpu_us_per_key"] = row.pty_us;
+    st.counters["bytes_per_key"] = row.bytes;
+    st.counters["writes_per_key"] = row.writes;
+    records::close_all();
+}
+
+double g_less_down = 0, g_less_pgdn = 0;
+
+void less_keys(benchmark::State& st) {
+    std::string file = bench::lines_file(1000000);
+    std::vector<double> down, pgdn;
+    for (auto _ : st) {
+        down.push_back(bench::less_cpu_us(file, "\x1b[B", 400));
+        pgdn.push_back(bench::less_cpu_us(file, "\x1b[6~", 200));
+        st.SetIterationTime(down.back() * 1e-6);
+    }
+    g_less_down = bench::median(down);
+    g_less_pgdn = bench::median(pgdn);
+    st.counters["down_us"] = g_less_down;
+    st.counters["pgdn_us"] = g_less_pgdn;
+}
+
 const std::vector<KeyRun> runs = {
     {"DownAtBottomRow", {keys::END}, keys::DOWN, 200},
     {"UpAtTopRow", {keys::CTRL_PGDN, keys::HOME}, keys::UP, 200},
@@ -175,6 +249,7 @@ const std::vector<KeyRun> runs = {
     {"PgUp", {keys::CTRL_PGDN}, keys::PGUP, 40},
     {"CtrlPgDn", {}, keys::CTRL_PGDN, 40},
     {"CtrlPgUp", {keys::CTRL_PGDN}, keys::CTRL_PGUP, 40},
+    {"NothingChanges", {}, keys::CTRL_PGUP, 200},  // Ctrl+PgUp on the first page
 };
 
 int register_all() {
@@ -185,10 +260,48 @@ int register_all() {
                 ->Iterations(5)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
+    for (const KeyRun& run : runs)
+        for (int records : {1000, 1000000})
+            benchmark::RegisterBenchmark((std::string("CATTABLE_pty/") + run.name + "/" + std::to_string(records)).c_str(),
+                                         [records, run](benchmark::State& st) { pty_table_key(st, records, run); })
+                ->Iterations(5)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("less/1000000lines", less_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
 
+void print_table() {
+    std::printf("\n%-16s %8s %10s %10s %8s %7s  %s\n", "key (1M records)", "headless", "terminal", "bytes/key",
+                "writes", "x 1000", "against target");
+    for (const KeyRun& run : runs) {
+        auto it = g_rows.find({run.name, 1000000});
+        if (it == g_rows.end()) continue;
+        const Row& r = it->second;
+        const Row& base = g_rows[{run.name, 1000}];
+        double x1000 = base.pty_us > 0 ? r.pty_us / base.pty_us : 0;
+        bool nothing = std::string(run.name) == "NothingChanges";
+        double target = nothing ? 50 : 100;
+        double less = run.key == keys::PGDN || run.key == keys::CTRL_PGDN ? g_less_pgdn : g_less_down;
+        std::printf("%-16s %6.1fus %8.1fus %10.0f %8.2f %7.2f  %.1f us / %.0f us target = %.2f (%s)", run.name,
+                    r.headless_us, r.pty_us, r.bytes, r.writes, x1000, r.pty_us, target, r.pty_us / target,
+                    r.pty_us < target ? "met" : "MISSED");
+        if (!nothing && less > 0)
+            std::printf("; against less %.1f us = %.2f (%s)", less, r.pty_us / less, r.pty_us <= less ? "met" : "MISSED");
+        if (!nothing) std::printf("; x1000 %.2f / 2 (%s)", x1000, x1000 <= 2 ? "met" : "MISSED");
+        std::printf("; writes %.2f / 1 (%s)\n", r.writes, r.writes <= 1.0 ? "met" : "MISSED");
+    }
+    std::printf("less on 1,000,000 lines: Down %.1f us, PgDn %.1f us of CPU a key\n", g_less_down, g_less_pgdn);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    print_table();
+    benchmark::Shutdown();
+    return 0;
+}
