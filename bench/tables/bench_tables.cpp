@@ -283,7 +283,8 @@ void print_table() {
         double x1000 = base.pty_us > 0 ? r.pty_us / base.pty_us : 0;
         bool nothing = std::string(run.name) == "NothingChanges";
         double target = nothing ? 50 : 100;
-        double less = run.key == keys::PGDN || run.key == keys::CTRL_PGDN ? g_less_pgdn : g_less_down;
+        bool page = run.key == keys::PGDN || run.key == keys::PGUP || run.key == keys::CTRL_PGDN || run.key == keys::CTRL_PGUP;
+        double less = page ? g_less_pgdn : g_less_down;
         std::printf("%-16s %6.1fus %8.1fus %10.0f %8.2f %7.2f  %.1f us / %.0f us target = %.2f (%s)", run.name,
                     r.headless_us, r.pty_us, r.bytes, r.writes, x1000, r.pty_us, target, r.pty_us / target,
                     r.pty_us < target ? "met" : "MISSED");
