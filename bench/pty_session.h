@@ -87,6 +87,18 @@ private:
     std::atomic<std::size_t> bytes_{0};
 };
 
+// Types key count times, one at a time as a user would, each once the
+// answer to the one before has come (or after 10 ms when none comes).
+inline void type_paced(const CountingPty& pty, const std::string& key, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::size_t before = pty.bytes();
+        pty.type(key);
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        while (pty.bytes() == before && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
 // CPU seconds of a thread, read from any thread.
 inline double thread_cpu(pthread_t thread) {
     clockid_t id{};
@@ -99,8 +111,11 @@ inline double thread_cpu(pthread_t thread) {
 // The program's screen service on a pseudo-terminal.
 class PtyProgram {
 public:
-    explicit PtyProgram(const char* term_type)
+    // answer: what the terminal says when asked about its left and right
+    // margins (xterm: "\x1b[?69;2$y"; most others say nothing).
+    explicit PtyProgram(const char* term_type, const std::string& answer = "")
         : terminal_(pty_.slave(), pty_.slave(), term_type), speaker_(pty_.slave()), program_(pthread_self()) {
+        pty_.type(answer);
         screen::reset();
         screen::install(terminal_, clock_, speaker_, nullptr);
     }
@@ -114,9 +129,10 @@ public:
     };
 
     // Runs program() on this thread while the driver types setup, then
-    // `count` times key, then leave; returns the figures of one timed key.
+    // `count` times key (paced, or all at once: typed ahead), then leave;
+    // returns the figures of one timed key.
     Figures run(const std::function<void()>& program, const std::string& setup, const std::string& key, int count,
-                const std::vector<std::string>& leave) {
+                const std::vector<std::string>& leave, bool paced = true) {
         Figures f;
         std::thread driver([&] {
             pty_.type(setup);
@@ -124,9 +140,13 @@ public:
             double cpu0 = thread_cpu(program_);
             std::size_t bytes0 = pty_.bytes();
             long writes0 = terminal_.output_counts().writes;
-            std::string keys;
-            for (int i = 0; i < count; ++i) keys += key;
-            pty_.type(keys);
+            if (paced) {
+                type_paced(pty_, key, count);
+            } else {
+                std::string keys;
+                for (int i = 0; i < count; ++i) keys += key;
+                pty_.type(keys);
+            }
             settle();
             f.cpu_us = (thread_cpu(program_) - cpu0) * 1e6 / count;
             f.bytes = static_cast<double>(pty_.bytes() - bytes0) / count;
@@ -163,8 +183,9 @@ private:
     pthread_t program_;
 };
 
-// `less` on a file in a pseudo-terminal of 80 x 25: CPU per key as the
-// difference between a run that types the keys and one that does not.
+// `less` on a file in a pseudo-terminal of 80 x 25: CPU per key (typed
+// paced, so that it draws every one) as the difference between a run that
+// types the keys and one that does not.
 inline double less_cpu_us(const std::string& file, const std::string& key, int count) {
     auto one_run = [&](int keys) {
         CountingPty pty;
@@ -190,9 +211,7 @@ inline double less_cpu_us(const std::string& file, const std::string& key, int c
             }
         };
         settle();
-        std::string typed;
-        for (int i = 0; i < keys; ++i) typed += key;
-        pty.type(typed);
+        type_paced(pty, key, keys);
         settle();
         pty.type("q");
         int status = 0;

@@ -137,7 +137,7 @@ void FrameRenderer::scroll(const AreaMove& move, const Cells& cells, std::string
     if (t_.csr.empty() || !t_.format || bottom - top + 1 <= n || right < left || n == 0) return;
     if ((move.count > 0 && t_.indn.empty() && t_.ind.empty()) || (move.count < 0 && t_.rin.empty() && t_.ri.empty()))
         return;
-    bool margins = !t_.smglr.empty() && !t_.mgc.empty() && !(left == 0 && right == COLS - 1);
+    bool margins = margins_ && !t_.smglr.empty() && !t_.mgc.empty() && !(left == 0 && right == COLS - 1);
     int from = margins ? left : 0, to = margins ? right : COLS - 1;
 
     // What the terminal will show once the rows have moved.

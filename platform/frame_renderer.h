@@ -8,7 +8,8 @@
 // then the cursor. Areas told by moved() to have moved up or down since the
 // last frame are moved by the terminal itself when that sends fewer cells:
 // a scroll region over the area's rows, and left and right margins around
-// its columns where the terminal has them (without margins the whole width
+// its columns where the terminal has them and use_margins() said it may
+// use them (without margins the whole width
 // of those rows moves and the cells beside the area are drawn again where
 // they differ). invalidate() forgets what the terminal shows: the next
 // frame clears it and draws every cell.
@@ -53,6 +54,9 @@ public:
     void resize(int rows, int cols);
     void invalidate();
     void moved(const AreaMove& move);
+    // Whether the terminal was found to obey the margins of smglr (many that
+    // call themselves xterm do not).
+    void use_margins(bool on) { margins_ = on; }
     void render(const Cells& cells, const Cursor& cursor, std::string& out);
 
 private:
@@ -75,6 +79,7 @@ private:
     std::array<AttrSequence, 256> attrs_{};
     std::array<std::string, 256> glyphs_{};
     int rows_ = ROWS, cols_ = COLS;
+    bool margins_ = false;
 
     Cells shown_{};
     std::array<bool, ROWS * COLS> known_{};

@@ -179,6 +179,7 @@ struct NcursesTerminal::Impl {
 
     std::string keypad_on, keypad_off, bell_bytes;
     bool modified_keys = false;
+    bool asked_margins = false;  // until the terminal answers whether it has left and right margins
     std::unique_ptr<FrameRenderer> renderer;
     std::string out;  // the bytes of the frame being made
     OutputCounts counts;
@@ -210,6 +211,7 @@ struct NcursesTerminal::Impl {
     void resized();
     bool wait_input(int timeout_ms);
     void take_keys_while_small();
+    std::string take_margins_answer(std::string_view bytes);
     [[noreturn]] void quit();
     int next_key(bool wait);
 };
@@ -332,6 +334,12 @@ bool NcursesTerminal::Impl::start(int in, int out_to, const char* type) {
     out += keypad_on;
     if (modified_keys) out += "\033[>4;2m";
     out += strings.civis;
+    if (!strings.smglr.empty()) {
+        // the terminal's description may promise margins that the terminal
+        // lacks: use them only when it says it knows the margin mode (69)
+        out += "\033[?69$p";
+        asked_margins = true;
+    }
 
     terminal_size(out_fd, term_rows, term_cols);
     renderer->resize(term_rows, term_cols);
@@ -440,7 +448,10 @@ bool NcursesTerminal::Impl::wait_input(int timeout_ms) {
         char buf[512];
         ssize_t got = read(in_fd, buf, sizeof buf);
         if (got > 0) {
-            decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), now_ms());
+            std::string_view bytes(buf, static_cast<std::size_t>(got));
+            std::string rest;
+            if (asked_margins) bytes = rest = take_margins_answer(bytes);
+            decoder.feed(bytes, now_ms());
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
             // The terminal is gone: end as a hang-up does.
             raise(SIGHUP);
@@ -449,6 +460,21 @@ bool NcursesTerminal::Impl::wait_input(int timeout_ms) {
     }
     take_keys_while_small();
     return true;
+}
+
+// The bytes without the terminal's answer to the question of start(), a
+// report of mode 69: CSI ? 69 ; Ps $ y, Ps 1 or 2 when the mode is known.
+std::string NcursesTerminal::Impl::take_margins_answer(std::string_view bytes) {
+    std::string s(bytes);
+    constexpr std::string_view lead = "\033[?69;";
+    std::size_t at = s.find(lead);
+    if (at == std::string::npos || at + lead.size() + 3 > s.size()) return s;
+    if (s.compare(at + lead.size() + 1, 2, "$y") != 0) return s;
+    char ps = s[at + lead.size()];
+    renderer->use_margins(ps == '1' || ps == '2');
+    asked_margins = false;
+    s.erase(at, lead.size() + 3);
+    return s;
 }
 
 // While the notice asks for a larger terminal, keys are dropped, but for

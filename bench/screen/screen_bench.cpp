@@ -1,8 +1,8 @@
 // What the screen costs a key on a real terminal: the program's own main
 // menu, its category-type table opened from it over 150 varied names, and
 // the keys a user scrolls with, on the real terminal layer in a
-// pseudo-terminal (xterm-256color, which has left and right margins, and
-// tmux-256color, which has not): bytes, writes and CPU of the program thread
+// pseudo-terminal (xterm-256color answering, as xterm does, that it has
+// left and right margins, and tmux-256color, which has none): bytes, writes and CPU of the program thread
 // a key, beside the CPU of the same keys headless.
 //
 // Usage: bench_screen [benchmark flags]
@@ -72,27 +72,35 @@ const std::vector<Run> runs = {
     {"Up at the top row", "\x1b[6;5~\x1b[H", "\x1b[A", keys::UP, 100, {keys::CTRL_PGDN, keys::HOME}},
     {"PgDn", "", "\x1b[6~", keys::PGDN, 6, {}},
     {"Nothing changes", "", "\x1b[5;5~", keys::CTRL_PGUP, 100, {}},
+    // keypad 5 alone has no code: what the terminal layer costs by itself
+    {"A key without a code", "", "\x1b[E", 0, 100, {}},
 };
 
 struct Row {
-    double headless_us = 0, cpu_us = 0, bytes = 0, writes = 0;
+    double headless_us = 0, cpu_us = 0, ahead_us = 0, bytes = 0, writes = 0;
 };
 std::map<std::pair<std::string, std::string>, Row> g_rows;
 
 const std::string TO_TABLE = "C\r";  // the main menu's item, chosen
 
-void on_terminal(benchmark::State& st, const char* term_type, const Run& run) {
+void on_terminal(benchmark::State& st, const char* term_type, const Run& run, bool paced) {
     make_files();
     std::vector<double> cpu, bytes, writes;
     for (auto _ : st) {
-        bench::PtyProgram program(term_type);
-        auto f = program.run([] { MAIN(); }, TO_TABLE + run.setup, run.key, run.count, {"\x1b", "\x1b"});
+        bench::PtyProgram program(term_type, std::string(term_type) == "xterm-256color" ? "\x1b[?69;2$y" : "");
+        auto f = program.run([] { MAIN(); }, TO_TABLE + run.setup, run.key, run.count, {"\x1b", "\x1b"}, paced);
         st.SetIterationTime(f.cpu_us * 1e-6);
         cpu.push_back(f.cpu_us);
         bytes.push_back(f.bytes);
         writes.push_back(f.writes);
     }
     Row& r = g_rows[{run.name, term_type}];
+    if (!paced) {
+        r.ahead_us = bench::median(cpu);
+        st.counters["cpu_us_per_key"] = r.ahead_us;
+        records::close_all();
+        return;
+    }
     r.cpu_us = bench::median(cpu);
     r.bytes = bench::median(bytes);
     r.writes = bench::median(writes);
@@ -130,29 +138,34 @@ void headless(benchmark::State& st, const Run& run) {
 
 int register_all() {
     for (const Run& run : runs) {
-        benchmark::RegisterBenchmark((std::string("headless/") + run.name).c_str(),
-                                     [&run](benchmark::State& st) { headless(st, run); })
-            ->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
-        for (const char* t : {"xterm-256color", "tmux-256color"})
-            benchmark::RegisterBenchmark((std::string(t) + "/" + run.name).c_str(),
-                                         [&run, t](benchmark::State& st) { on_terminal(st, t, run); })
+        if (run.key_code != 0)
+            benchmark::RegisterBenchmark((std::string("headless/") + run.name).c_str(),
+                                         [&run](benchmark::State& st) { headless(st, run); })
                 ->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        for (const char* t : {"xterm-256color", "tmux-256color"})
+            for (bool paced : {true, false})
+                benchmark::RegisterBenchmark((std::string(t) + (paced ? "/" : "/typed ahead/") + run.name).c_str(),
+                                             [&run, t, paced](benchmark::State& st) { on_terminal(st, t, run, paced); })
+                    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
 
 void print_table() {
-    std::printf("\n%-24s %-15s %9s %9s %9s %7s  %s\n", "key (CATTABLE over MAIN)", "terminal", "headless", "CPU",
-                "bytes", "writes", "against target");
+    std::printf("\nCPU a key on the terminal: keys typed one at a time (each once the last one's frame came,\n"
+                "or after 10 ms), and all typed ahead at once; targets are checked on the first.\n");
+    std::printf("%-24s %-15s %9s %9s %9s %9s %7s  %s\n", "key (CATTABLE over MAIN)", "terminal", "headless", "CPU",
+                "typed ahd", "bytes", "writes", "against target");
     for (const Run& run : runs)
         for (const char* t : {"xterm-256color", "tmux-256color"}) {
             auto it = g_rows.find({run.name, t});
             if (it == g_rows.end()) continue;
             const Row& r = it->second;
             bool scroll = std::string(run.name) == "Down at the bottom row" || std::string(run.name) == "Up at the top row";
-            std::printf("%-24s %-15s %7.1fus %7.1fus %9.0f %7.2f  writes %.2f / 1 (%s)", run.name, t, r.headless_us,
-                        r.cpu_us, r.bytes, r.writes, r.writes, r.writes <= 1.0 ? "met" : "MISSED");
+            std::printf("%-24s %-15s %7.1fus %7.1fus %7.1fus %9.0f %7.2f  writes %.2f / 1 (%s)", run.name, t,
+                        r.headless_us, r.cpu_us, r.ahead_us, r.bytes, r.writes, r.writes,
+                        r.writes <= 1.0 ? "met" : "MISSED");
             if (scroll) std::printf("; bytes %.0f / 400 = %.2f (%s)", r.bytes, r.bytes / 400, r.bytes < 400 ? "met" : "MISSED");
             if (std::string(run.name) == "Nothing changes")
                 std::printf("; CPU %.1f / 50 us = %.2f (%s)", r.cpu_us, r.cpu_us / 50, r.cpu_us < 50 ? "met" : "MISSED");

@@ -127,7 +127,7 @@ std::map<std::string, double> baseline_us;
 
 // Medians by key name and record count.
 struct Row {
-    double headless_us = 0, pty_us = 0, bytes = 0, writes = 0;
+    double headless_us = 0, pty_us = 0, ahead_us = 0, bytes = 0, writes = 0;
 };
 std::map<std::pair<std::string, int>, Row> g_rows;
 
@@ -199,24 +199,30 @@ std::string key_bytes(int key) {
     }
 }
 
-void pty_table_key(benchmark::State& st, int records, KeyRun run) {
+void pty_table_key(benchmark::State& st, int records, KeyRun run, bool paced) {
     open_file_of(records);
     tables::TableDef def = tables::cat_table();
     std::vector<double> cpu, bytes, writes;
     for (auto _ : st) {
-        bench::PtyProgram program("xterm-256color");
+        bench::PtyProgram program("xterm-256color", "\x1b[?69;2$y");
         std::string setup;
         for (int k : run.setup) setup += key_bytes(k);
         auto f = program.run([&] {
             REQUEST = 0;
             tables::run_table(def);
-        }, setup, key_bytes(run.key), run.count, {"\x1b"});
+        }, setup, key_bytes(run.key), run.count, {"\x1b"}, paced);
         st.SetIterationTime(f.cpu_us * 1e-6);
         cpu.push_back(f.cpu_us);
         bytes.push_back(f.bytes);
         writes.push_back(f.writes);
     }
     Row& row = g_rows[{run.name, records}];
+    if (!paced) {
+        row.ahead_us = bench::median(cpu);
+        st.counters["cpu_us_per_key"] = row.ahead_us;
+        records::close_all();
+        return;
+    }
     row.pty_us = bench::median(cpu);
     row.bytes = bench::median(bytes);
     row.writes = bench::median(writes);
@@ -262,19 +268,24 @@ int register_all() {
                 ->Unit(benchmark::kMicrosecond);
     for (const KeyRun& run : runs)
         for (int records : {1000, 1000000})
-            benchmark::RegisterBenchmark((std::string("CATTABLE_pty/") + run.name + "/" + std::to_string(records)).c_str(),
-                                         [records, run](benchmark::State& st) { pty_table_key(st, records, run); })
-                ->Iterations(5)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+            for (bool paced : {true, false})
+                benchmark::RegisterBenchmark(
+                    (std::string(paced ? "CATTABLE_pty/" : "CATTABLE_pty_typed_ahead/") + run.name + "/" +
+                     std::to_string(records)).c_str(),
+                    [records, run, paced](benchmark::State& st) { pty_table_key(st, records, run, paced); })
+                    ->Iterations(5)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("less/1000000lines", less_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
 
 void print_table() {
-    std::printf("\n%-16s %8s %10s %10s %8s %7s  %s\n", "key (1M records)", "headless", "terminal", "bytes/key",
-                "writes", "x 1000", "against target");
+    std::printf("\nCPU a key on the terminal: keys typed one at a time (each once the last one's frame came,\n"
+                "or after 10 ms), and all typed ahead at once; targets are checked on the first.\n");
+    std::printf("%-16s %8s %10s %10s %10s %8s %7s  %s\n", "key (1M records)", "headless", "terminal", "typed ahd",
+                "bytes/key", "writes", "x 1000", "against target");
     for (const KeyRun& run : runs) {
         auto it = g_rows.find({run.name, 1000000});
         if (it == g_rows.end()) continue;
@@ -285,15 +296,16 @@ void print_table() {
         double target = nothing ? 50 : 100;
         bool page = run.key == keys::PGDN || run.key == keys::PGUP || run.key == keys::CTRL_PGDN || run.key == keys::CTRL_PGUP;
         double less = page ? g_less_pgdn : g_less_down;
-        std::printf("%-16s %6.1fus %8.1fus %10.0f %8.2f %7.2f  %.1f us / %.0f us target = %.2f (%s)", run.name,
-                    r.headless_us, r.pty_us, r.bytes, r.writes, x1000, r.pty_us, target, r.pty_us / target,
+        std::printf("%-16s %6.1fus %8.1fus %8.1fus %10.0f %8.2f %7.2f  %.1f us / %.0f us target = %.2f (%s)", run.name,
+                    r.headless_us, r.pty_us, r.ahead_us, r.bytes, r.writes, x1000, r.pty_us, target, r.pty_us / target,
                     r.pty_us < target ? "met" : "MISSED");
         if (!nothing && less > 0)
             std::printf("; against less %.1f us = %.2f (%s)", less, r.pty_us / less, r.pty_us <= less ? "met" : "MISSED");
         if (!nothing) std::printf("; x1000 %.2f / 2 (%s)", x1000, x1000 <= 2 ? "met" : "MISSED");
         std::printf("; writes %.2f / 1 (%s)\n", r.writes, r.writes <= 1.0 ? "met" : "MISSED");
     }
-    std::printf("less on 1,000,000 lines: Down %.1f us, PgDn %.1f us of CPU a key\n", g_less_down, g_less_pgdn);
+    std::printf("less on 1,000,000 lines, keys typed one at a time: Down %.1f us, PgDn %.1f us of CPU a key\n",
+                g_less_down, g_less_pgdn);
 }
 
 }  // namespace

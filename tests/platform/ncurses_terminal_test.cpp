@@ -249,11 +249,28 @@ void scroll_table(Cells& cells, int count, int first_new) {
     }
 }
 
-class TableScroll : public NcursesTerminalTest, public ::testing::WithParamInterface<const char*> {};
+// A terminal type, and what the terminal answers when asked whether it knows
+// left and right margins (nothing: it does not answer).
+struct TerminalKind {
+    const char* type;
+    const char* answer;
+    bool margins;  // whether the margins may be used
+};
+
+class TableScroll : public NcursesTerminalTest, public ::testing::WithParamInterface<TerminalKind> {
+protected:
+    void open_kind() {
+        open(GetParam().type);
+        pty_->type(GetParam().answer);
+        pty_->type("z");
+        // the answer is taken in, never handed on as keys: z is the first key
+        EXPECT_EQ(term_->read_key(), 'z');
+    }
+};
 
 TEST_P(TableScroll, OneRowScrollBesideOtherTextSendsLittleMoreThanTheNewRow) {
     // the same change drawn cell by cell, for comparison
-    open(GetParam());
+    open_kind();
     Cells cells = table_beside_text();
     present(cells);
     Cells moved = cells;
@@ -262,23 +279,23 @@ TEST_P(TableScroll, OneRowScrollBesideOtherTextSendsLittleMoreThanTheNewRow) {
     EXPECT_EQ(differences(*vt_, moved), "");
     TearDown();
 
-    open(GetParam());
+    open_kind();
     present(cells);
+    int n = 60;
     for (int count : {1, 1, -1, 1, -1, -1}) {
-        static int n = 60;
         scroll_table(cells, count, ++n);
         term_->moved(platform::AreaMove{AREA_ROW, AREA_COL, AREA_ROWS, AREA_COLS, count});
         std::string sent = present(cells);
         EXPECT_EQ(differences(*vt_, cells), "") << "count " << count;
         // with left and right margins only the new row moves in; without
         // them the text beside the table is mended where it differs
-        bool margins = std::string_view(GetParam()) != "tmux-256color";
-        EXPECT_LT(sent.size(), margins ? 400u : drawn) << "count " << count << ": " << testing::PrintToString(sent);
+        EXPECT_EQ(contains(sent, "\x1b[?69h"), GetParam().margins) << testing::PrintToString(sent);
+        EXPECT_LT(sent.size(), GetParam().margins ? 400u : drawn) << "count " << count << ": " << testing::PrintToString(sent);
     }
 }
 
 TEST_P(TableScroll, AMoveThatDoesNotPayIsDrawnInstead) {
-    open(GetParam());
+    open_kind();
     Cells cells = table_beside_text();
     present(cells);
     // every row of the area is new: moving it first would only add bytes
@@ -286,10 +303,15 @@ TEST_P(TableScroll, AMoveThatDoesNotPayIsDrawnInstead) {
     term_->moved(platform::AreaMove{AREA_ROW, AREA_COL, AREA_ROWS, AREA_COLS, 1});
     std::string sent = present(cells);
     EXPECT_EQ(differences(*vt_, cells), "");
-    EXPECT_FALSE(contains(sent, "r")  && contains(sent, "\x1b[8;17r")) << testing::PrintToString(sent);
+    EXPECT_FALSE(contains(sent, "\x1b[8;17r")) << testing::PrintToString(sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TableScroll, ::testing::Values("xterm-256color", "tmux-256color", "xterm"));
+INSTANTIATE_TEST_SUITE_P(Terminals, TableScroll,
+                         ::testing::Values(TerminalKind{"xterm-256color", "\x1b[?69;2$y", true},
+                                           TerminalKind{"xterm-256color", "", false},
+                                           TerminalKind{"xterm-256color", "\x1b[?69;0$y", false},
+                                           TerminalKind{"tmux-256color", "", false},
+                                           TerminalKind{"xterm", "\x1b[?69;2$y", true}));
 
 TEST_F(NcursesTerminalTest, CursorShapesAndHiding) {
     open();
