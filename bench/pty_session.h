@@ -87,15 +87,14 @@ private:
     std::atomic<std::size_t> bytes_{0};
 };
 
-// Types key count times, one at a time as a user would, each once the
-// answer to the one before has come (or after 10 ms when none comes).
+// Types key count times, one every 5 ms, as a key held down repeats: each
+// key is handled on its own, after the same pause, whatever it changes.
 inline void type_paced(const CountingPty& pty, const std::string& key, int count) {
+    auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        std::size_t before = pty.bytes();
         pty.type(key);
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
-        while (pty.bytes() == before && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        next += std::chrono::milliseconds(5);
+        std::this_thread::sleep_until(next);
     }
 }
 

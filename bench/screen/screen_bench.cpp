@@ -153,8 +153,8 @@ int register_all() {
 [[maybe_unused]] const int registered = register_all();
 
 void print_table() {
-    std::printf("\nCPU a key on the terminal: keys typed one at a time (each once the last one's frame came,\n"
-                "or after 10 ms), and all typed ahead at once; targets are checked on the first.\n");
+    std::printf("\nCPU a key on the terminal: keys typed one at a time (one every 5 ms), and all typed ahead\n"
+                "at once; targets are checked on the first.\n");
     std::printf("%-24s %-15s %9s %9s %9s %9s %7s  %s\n", "key (CATTABLE over MAIN)", "terminal", "headless", "CPU",
                 "typed ahd", "bytes", "writes", "against target");
     for (const Run& run : runs)

@@ -282,8 +282,8 @@ int register_all() {
 [[maybe_unused]] const int registered = register_all();
 
 void print_table() {
-    std::printf("\nCPU a key on the terminal: keys typed one at a time (each once the last one's frame came,\n"
-                "or after 10 ms), and all typed ahead at once; targets are checked on the first.\n");
+    std::printf("\nCPU a key on the terminal: keys typed one at a time (one every 5 ms), and all typed ahead\n"
+                "at once; targets are checked on the first.\n");
     std::printf("%-16s %8s %10s %10s %10s %8s %7s  %s\n", "key (1M records)", "headless", "terminal", "typed ahd",
                 "bytes/key", "writes", "x 1000", "against target");
     for (const KeyRun& run : runs) {
