@@ -140,29 +140,45 @@ void FrameRenderer::scroll(const AreaMove& move, const Cells& cells, std::string
     bool margins = margins_ && !t_.smglr.empty() && !t_.mgc.empty() && !(left == 0 && right == COLS - 1);
     int from = margins ? left : 0, to = margins ? right : COLS - 1;
 
-    // What the terminal will show once the rows have moved.
-    Cells after = shown_;
-    std::array<bool, ROWS * COLS> after_known = known_;
-    for (int k = 0; k <= bottom - top; ++k) {
-        int r = move.count > 0 ? top + k : bottom - k;
-        int src = move.count > 0 ? r + n : r - n;
-        for (int c = from; c <= to; ++c) {
+    // What the move saves: cells that differ now, against cells that will
+    // differ once the rows have moved (the rows that come free count as new).
+    const bool up = move.count > 0;
+    auto source = [&](int r) {
+        int src = up ? r + n : r - n;
+        return src >= top && src <= bottom ? src : -1;
+    };
+    int before_cost = mismatches(top, bottom, cells);
+    int after_cost = 0;
+    for (int r = top; r <= bottom; ++r) {
+        int src = source(r);
+        for (int c = 0; c < COLS; ++c) {
             std::size_t i = static_cast<std::size_t>(r * COLS + c);
-            bool inside = src >= top && src <= bottom;
-            std::size_t j = static_cast<std::size_t>(src * COLS + c);
-            after_known[i] = inside && known_[j];
-            if (inside) after[i] = shown_[j];
+            std::size_t j = i;
+            if (c >= from && c <= to) {
+                if (src < 0) {
+                    ++after_cost;
+                    continue;
+                }
+                j = static_cast<std::size_t>(src * COLS + c);
+            }
+            after_cost += !known_[j] || !(shown_[j] == cells[i]);
         }
     }
-    int before_cost = mismatches(top, bottom, cells);
-    std::swap(after, shown_);
-    std::swap(after_known, known_);
-    int after_cost = mismatches(top, bottom, cells);
     // a move costs about as much as a few cells drawn
-    if (after_cost + 8 >= before_cost) {
-        std::swap(after, shown_);
-        std::swap(after_known, known_);
-        return;
+    if (after_cost + 8 >= before_cost) return;
+    for (int k = 0; k <= bottom - top; ++k) {
+        int r = up ? top + k : bottom - k;  // each row is read before it is written
+        int src = source(r);
+        for (int c = from; c <= to; ++c) {
+            std::size_t i = static_cast<std::size_t>(r * COLS + c);
+            if (src < 0) {
+                known_[i] = false;
+                continue;
+            }
+            std::size_t j = static_cast<std::size_t>(src * COLS + c);
+            shown_[i] = shown_[j];
+            known_[i] = known_[j];
+        }
     }
     reset_pen(out);
     if (margins) out += t_.format(t_.smglr, left, right);
@@ -227,14 +243,14 @@ void FrameRenderer::render(const Cells& cells, const Cursor& cursor, std::string
                 if (same) {
                     for (int k = col_; k < c; ++k) {
                         const Cell& g = cells[base + static_cast<std::size_t>(k)];
-                        out += attrs_[g.attr].hide ? std::string(" ") : glyphs_[g.ch];
+                        out += attrs_[g.attr].hide ? glyphs_[' '] : glyphs_[g.ch];
                     }
                     col_ = c;
                 }
             }
             cup(r, c, out);
             pen(want.attr, out);
-            out += attrs_[want.attr].hide ? std::string(" ") : glyphs_[want.ch];
+            out += attrs_[want.attr].hide ? glyphs_[' '] : glyphs_[want.ch];
             shown_[i] = want;
             known_[i] = true;
             ++col_;
