@@ -264,7 +264,6 @@ TerminalStrings terminal_strings(const std::string& term_type) {
             if (c < 8 || t.mode == ColourMode::Sixteen) t.setaf[static_cast<std::size_t>(c)] = format(setaf, c, 0);
         for (int c = 0; c < 8; ++c) t.setab[static_cast<std::size_t>(c)] = format(setab, c, 0);
     }
-    // without a way to move the cursor nothing can be drawn
     return t;
 }
 

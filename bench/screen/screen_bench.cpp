@@ -45,7 +45,7 @@ std::string varied_name(int i) {
 
 void make_files() {
     static bool made = false;
-    fs::path dir = "/tmp/carledger-bench-screen";
+    static const fs::path dir = "/tmp/carledger-bench-screen-" + std::to_string(getpid());
     if (!made) {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     print_table();
+    records::close_all();
+    fs::current_path("/tmp");
+    fs::remove_all("/tmp/carledger-bench-screen-" + std::to_string(getpid()));
     benchmark::Shutdown();
     return 0;
 }

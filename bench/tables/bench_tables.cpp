@@ -76,6 +76,14 @@ void make_file(int n, const fs::path& target) {
     if (!fs::exists(target)) std::fprintf(stderr, "could not make %s\n", target.c_str());
 }
 
+// Closes the working copy and removes its folder.
+void close_file() {
+    records::close_all();
+    fs::path work = fs::current_path();
+    fs::current_path(cache_dir);
+    if (work.parent_path() == cache_dir) fs::remove_all(work);
+}
+
 // Opens a working copy of the file of n records in its own folder.
 void open_file_of(int n) {
     fs::create_directories(cache_dir);
@@ -84,7 +92,8 @@ void open_file_of(int n) {
         std::fprintf(stderr, "making %d category-types (kept in %s)\n", n, cached.c_str());
         make_file(n, cached);
     }
-    fs::path work = cache_dir / ("work-" + std::to_string(n));
+    // a folder of this run's own: other runs may share the cache
+    fs::path work = cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     fs::current_path(work);
@@ -181,7 +190,7 @@ void table_key(benchmark::State& st, int records, KeyRun run) {
         st.counters["x_1000"] = us / baseline_us[run.name];
     }
     counted = nullptr;
-    records::close_all();
+    close_file();
 }
 
 // The key on the real terminal: the bytes xterm sends for it.
@@ -220,7 +229,7 @@ void pty_table_key(benchmark::State& st, int records, KeyRun run, bool paced) {
     if (!paced) {
         row.ahead_us = bench::median(cpu);
         st.counters["cpu_us_per_key"] = row.ahead_us;
-        records::close_all();
+        close_file();
         return;
     }
     row.pty_us = bench::median(cpu);
@@ -229,7 +238,7 @@ void pty_table_key(benchmark::State& st, int records, KeyRun run, bool paced) {
     st.counters["cpu_us_per_key"] = row.pty_us;
     st.counters["bytes_per_key"] = row.bytes;
     st.counters["writes_per_key"] = row.writes;
-    records::close_all();
+    close_file();
 }
 
 double g_less_down = 0, g_less_pgdn = 0;
