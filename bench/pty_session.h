@@ -116,7 +116,7 @@ public:
         : terminal_(pty_.slave(), pty_.slave(), term_type), speaker_(pty_.slave()), program_(pthread_self()) {
         pty_.type(answer);
         screen::reset();
-        screen::install(terminal_, clock_, speaker_, nullptr);
+        screen::install(terminal_, clock_, speaker_);
     }
     ~PtyProgram() {
         screen::uninstall();

@@ -43,7 +43,7 @@ class PresentingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         screen::reset();
-        screen::install(terminal, clock, speaker, nullptr);
+        screen::install(terminal, clock, speaker);
     }
     void TearDown() override {
         screen::uninstall();
