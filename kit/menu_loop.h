@@ -30,11 +30,3 @@ void run_menu(const screen::Window& window, values::Text<32>& choice, std::span<
               Procedure before_accept = nullptr, Procedure help = nullptr);
 
 }  // namespace kit
-
-// The names the procedures have used for the menu loop.
-namespace menus {
-
-using kit::Procedure;
-using kit::run_menu;
-
-}  // namespace menus

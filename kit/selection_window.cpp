@@ -4,35 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "kit/key_loop.h"
 #include "kit/request.h"
 #include "records/record_file.h"
-#include "screen/keys.h"
 #include "screen/screen.h"
 
 namespace kit {
-
-namespace keys = screen::keys;
 
 void run_selection(const Selection& s) {
     auto open = screen::open(*s.window);
     screen::hide_cursor();
     screen::display_fields();
+    KeyLoop loop;
     for (;;) {
         screen::assign(s.value_display, std::string_view(s.value, s.width));
-        screen::clear_alerts();
-        screen::alert(keys::CTRL_ESC);
-        screen::alert(keys::F10);
-        screen::accept();
-        const int key = screen::key_code();
-        if (key == keys::CTRL_ESC) return;
-        if (key == keys::F10) {
-            screen::complete_from_current_field();
-            continue;
-        }
-        switch (screen::current_field()) {
-        case 1:
-            if (key == keys::ESC) return;
-            break;
+        const Accepted a = loop.next();
+        if (leaves(a)) return;
+        if (complete_on_f10(a.key)) continue;
+        switch (a.field) {
         case 2: {
             std::memcpy(s.lookup, s.value, s.width);
             records::file(s.lookup_key.file).get(s.lookup_key);

@@ -1,16 +1,14 @@
 #include "roster/category_window.h"
 
 #include "kit/procedures.h"
-#include "kit/request.h"
+#include "kit/selection_window.h"
 #include "kit/window_parts.h"
 #include "records/record_file.h"
-#include "screen/keys.h"
 #include "screen/screen.h"
 
 namespace roster {
 
 using namespace screen;
-namespace keys = screen::keys;
 
 namespace {
 
@@ -47,52 +45,8 @@ Window category_window(int col) {
 }
 
 void run_category_window(const Window& window, kit::Procedure table) {
-    auto open = screen::open(window);
-    screen::hide_cursor();
-    screen::display_fields();
-    records::RosRecord& ROS = records::ROS;
-    // Straight to the lookup table: passing field 1 would answer the key
-    // code the caller left (an Esc that closed another window) as if the
-    // user had pressed it here.
-    screen::select_field(2);
-    for (;;) {
-        screen::assign(CHOSEN_CATEGORY, ROS.CATEGORY);
-        screen::clear_alerts();
-        screen::alert(keys::CTRL_ESC);
-        screen::alert(keys::F10);
-        screen::accept();
-        const int key = screen::key_code();
-        if (key == keys::CTRL_ESC) return;
-        if (key == keys::F10) {
-            screen::complete_from_current_field();
-            continue;
-        }
-        switch (screen::current_field()) {
-        case 1:
-            if (key == keys::ESC) return;
-            break;
-        case 2:
-            records::CAT.CATEGORY = ROS.CATEGORY;
-            records::RRCAT().get(records::CAT_RRCATEGORY);
-            if (kit::pick(CATTABLE, ROS.CATEGORY, records::CAT.CATEGORY))
-                screen::assign(CHOSEN_CATEGORY, ROS.CATEGORY);
-            else
-                screen::select_field(1);
-            break;
-        case 3:
-            if (REQUEST == kit::REMOVE) {
-                REQUEST = kit::DONE;
-                return;
-            }
-            REQUEST = kit::CHANGE;
-            table();
-            if (REQUEST == kit::DONE) return;
-            screen::select_field(2);
-            break;
-        default:
-            break;
-        }
-    }
+    kit::run_selection(kit::selection(window, CHOSEN_CATEGORY, records::ROS.CATEGORY, records::CAT.CATEGORY,
+                                      records::CAT_RRCATEGORY, CATTABLE, table));
 }
 
 }  // namespace roster
