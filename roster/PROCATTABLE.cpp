@@ -1,75 +1,29 @@
 #include "kit/procedures.h"
-#include "kit/window_parts.h"
 #include "records/record_file.h"
+#include "roster/category_table.h"
 #include "roster/roster_tables.h"
-#include "roster/roster_window.h"
 
 namespace roster {
-
-using namespace screen;
 
 namespace {
 
 int procat_row = 1;
 
-const Window& procat_window() {
-    static const Window window{
-        .height = 21, .width = 74, .colour = TEXT,
-        .items = kit::items({
-            table_frame(21, 74, {5, 17}),
-            title(74, 19, "PROTOTYPE EQUIPMENT INFORMATION TABLE"),
-            {
-                Literal{.row = 4, .col = 7, .text = "Equipment Category-Type is...[", .colour = TEXT},
-                Display{.row = 4, .col = 37, .id = CATEGORY_LINE, .format = string_of(30), .colour = LOCATOR},
-                Literal{.row = 4, .col = 67, .text = "]", .colour = TEXT},
-                Literal{.row = 6, .col = 3, .text = "Manufacturer            Model                   Road           Number", .colour = HEADINGS},
-                Paint{.row = 7, .col = 2, .height = 10, .width = 71, .colour = ROWS},
-            },
-            usage_line(18, 9),
-            key_line({.row = 19, .ins = "INS key = add", .esc_col = 29, .del_col = 56}),
-            {
-                Placeholder{.row = 4, .col = 68},
-                Placeholder{.row = 4, .col = 68},
-                Repeat{.down = 10, .index = &procat_row, .items = {
-                    Display{.row = 7, .col = 3, .id = ROW_1, .format = string_of(20)},
-                    Display{.row = 7, .col = 27, .id = ROW_2, .format = string_of(20)},
-                    Display{.row = 7, .col = 51, .id = ROW_3, .format = string_of(6)},
-                    Display{.row = 7, .col = 60, .id = ROW_4, .format = SHAPE_ROAD},
-                    Point{.row = 7, .col = 2, .height = 1, .width = 71},
-                }},
-            },
-        }),
-    };
-    return window;
-}
-
 }  // namespace
 
 const RosterTableDef& procat_table() {
     using records::ROS;
-    static const RosterTableDef def{
-        .table = {
-            .window = &procat_window(),
-            .row = &procat_row,
-            .file = &records::ROSTER,
-            .key = records::ROS_PROCATTYPE,
-            .page_size = 10,
-            .entry = {{.var = ROS.PROMFGR, .key = true},
-                      {.var = ROS.PROMODEL, .key = false},
-                      {.var = ROS.PROROAD, .key = true},
-                      {.var = ROS.PRONUMBER, .key = true},
-                      {.var = ROS.CATEGORY, .key = true},
-                      {.var = ROS.MODSCALE, .key = true}},
-            .columns = {{.id = ROW_1, .field = 0},
-                        {.id = ROW_2, .field = 1},
-                        {.id = ROW_3, .field = 2},
-                        {.id = ROW_4, .field = 3}},
-            .form = &RECORDFORM,
-        },
-        .category_range = true,
-        .category = CATEGORY_LINE,
-    };
-    return def;
+    static const CategoryTableDef table({
+        .title = "PROTOTYPE EQUIPMENT INFORMATION TABLE",
+        .title_col = 19,
+        .key = records::ROS_PROCATTYPE,
+        .manufacturer = ROS.PROMFGR,
+        .model = ROS.PROMODEL,
+        .road = ROS.PROROAD,
+        .number = ROS.PRONUMBER,
+        .row = &procat_row,
+    });
+    return table.def;
 }
 
 }  // namespace roster
