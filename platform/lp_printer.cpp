@@ -31,18 +31,6 @@ const std::array<std::string, 256>& utf8_table() {
     return t;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // The first line of what the command wrote to its error output.
 std::string first_line_of(int fd) {
     char buf[512];

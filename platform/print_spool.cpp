@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t PIECE = 64 * 1024;
 
+}  // namespace
+
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -24,8 +26,6 @@ bool write_all(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 int open_unnamed_temporary() {
     const char* env = std::getenv("TMPDIR");

@@ -47,4 +47,8 @@ private:
 // /tmp); -1 when none can be made. The caller closes it.
 int open_unnamed_temporary();
 
+// Writes all of bytes to fd, going on after interrupted writes; false on
+// any other failure.
+bool write_all(int fd, std::string_view bytes);
+
 }  // namespace platform
