@@ -1,0 +1,220 @@
+#include "record_files.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+#include "kit/request.h"
+#include "records/connection.h"
+#include "records/file_checks.h"
+#include "records/files.h"
+#include "records/layout.h"
+#include "records/record_file.h"
+#include "records/sql_text.h"
+
+namespace fuzz {
+
+namespace {
+
+using records::ROS;
+
+constexpr std::string_view CATEGORIES[] = {"BOXCAR", "TANK CAR", "HOPPER", "CABOOSE", "LOCOMOTIVE - DIESEL",
+                                           "FLATCAR", "REEFER"};
+constexpr std::string_view SCALES[] = {"HO", "N", "O", "S", "G"};
+struct Road {
+    std::string_view name, mark;
+};
+constexpr Road ROADS[] = {{"UNION PACIFIC", "UP"},      {"SANTA FE", "ATSF"},
+                          {"BURLINGTON NORTHERN", "BN"}, {"PENNSYLVANIA", "PRR"},
+                          {"RIO \x1b[2J GRANDE\x07", "DRGW"}, {"CH\x82MIN DE FER", "CF"}};
+constexpr std::string_view MAKERS[] = {"ATHEARN", "KADEE", "BACHMANN", "WALTHERS", "ATLAS"};
+constexpr std::string_view MODELS[] = {"40FT BOX", "GP9", "SD40-2", "WOOD CABOOSE", "3-BAY HOPPER"};
+
+int roll(std::mt19937_64& rng, int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); }
+
+template <typename T, std::size_t N>
+const T& one_of(std::mt19937_64& rng, const T (&from)[N]) {
+    return from[roll(rng, static_cast<int>(N))];
+}
+
+bool ok(std::vector<std::string>& problems, const std::string& what) {
+    if (records::error_code() == 0) return true;
+    problems.push_back(what + ": " + std::to_string(records::error_code()) + " " + records::error_text());
+    return false;
+}
+
+}  // namespace
+
+std::string roster_image() {
+    std::string s;
+    auto add = [&s](std::string_view v) {
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.remove_suffix(1);
+        (s += v) += '|';
+    };
+    auto num = [&s](std::int64_t v) { (s += std::to_string(v)) += '|'; };
+    add(ROS.PROMFGR.view());
+    num(ROS.RECORDNUMBER.units);
+    add(ROS.PROMODEL.view());
+    add(ROS.PROROAD.view());
+    num(ROS.PRONUMBER.units);
+    add(ROS.MODSCALE.view());
+    add(ROS.MODMFGR.view());
+    add(ROS.MODMODEL.view());
+    add(ROS.MODROAD.view());
+    num(ROS.MODNUMBER.units);
+    add(ROS.MODMATERIAL.view());
+    add(ROS.MODPAINT.view());
+    num(ROS.COST.units);
+    add(ROS.LOCATION.view());
+    num(ROS.CURRENTVALUE.units);
+    add(ROS.CATEGORY.view());
+    add(ROS.NOTES.view());
+    return s;
+}
+
+std::vector<std::string> make_files(std::mt19937_64& rng, Model& model) {
+    std::vector<std::string> words, problems;
+    records::RRCAT().create();
+    records::SCALES().create();
+    records::ROADNAME().create();
+    records::ROSTER().create();
+    const int categories = 3 + roll(rng, 5);
+    for (int i = 0; i < categories; ++i) {
+        records::RRCAT().clear();
+        records::CAT.CATEGORY = CATEGORIES[i];
+        records::RRCAT().add();
+        if (ok(problems, "seed category")) ++model.lookups[0];
+        words.emplace_back(CATEGORIES[i]);
+    }
+    const int scales = 2 + roll(rng, 4);
+    for (int i = 0; i < scales; ++i) {
+        records::SCALES().clear();
+        records::SCA.SCALE = SCALES[i];
+        records::SCALES().add();
+        if (ok(problems, "seed scale")) ++model.lookups[1];
+        words.emplace_back(SCALES[i]);
+    }
+    const int roads = 3 + roll(rng, 4);
+    for (int i = 0; i < roads; ++i) {
+        records::ROADNAME().clear();
+        records::ROA.ROADNAMES = ROADS[i].name;
+        records::ROA.RPTMARK = ROADS[i].mark;
+        records::ROADNAME().add();
+        if (ok(problems, "seed railroad")) ++model.lookups[2];
+        words.emplace_back(ROADS[i].mark);
+    }
+    const int cars = 12 + roll(rng, 36);
+    for (int i = 1; i <= cars; ++i) {
+        records::ROSTER().clear();
+        ROS.RECORDNUMBER.units = i;
+        ROS.CATEGORY = CATEGORIES[roll(rng, categories)];
+        ROS.MODSCALE = SCALES[roll(rng, scales)];
+        ROS.MODMFGR = one_of(rng, MAKERS);
+        ROS.MODMODEL = one_of(rng, MODELS);
+        ROS.MODROAD = ROADS[roll(rng, roads)].mark;
+        ROS.MODNUMBER.units = roll(rng, 4) == 0 ? 0 : 1 + roll(rng, 99999);
+        ROS.PROMFGR = one_of(rng, MAKERS);
+        ROS.PROMODEL = one_of(rng, MODELS);
+        ROS.PROROAD = ROADS[roll(rng, roads)].mark;
+        ROS.PRONUMBER.units = roll(rng, 9999);
+        ROS.COST.units = roll(rng, 9999999);
+        ROS.CURRENTVALUE.units = roll(rng, 99999999);
+        if (roll(rng, 3) == 0) ROS.NOTES = "BOUGHT AT THE SHOW, NEEDS KADEE COUPLERS\x01 AND WEIGHT";
+        records::ROSTER().add();
+        if (ok(problems, "seed roster record")) model.roster[i] = roster_image();
+    }
+    words.emplace_back("ATHEARN");
+    words.emplace_back("12345");
+    records::close_all();
+    return words;
+}
+
+void FormWatch::before(Proc p) {
+    if (p == Proc::SHORTFORM || p == Proc::RECORDFORM || p == Proc::CATFORM || p == Proc::SCALEFORM ||
+        p == Proc::NAMEFORM)
+        calls_.push_back({REQUEST, ROS.RECORDNUMBER.units});
+}
+
+void FormWatch::after(Proc p) {
+    int lookup = -1;
+    switch (p) {
+    case Proc::SHORTFORM:
+    case Proc::RECORDFORM: break;
+    case Proc::CATFORM: lookup = 0; break;
+    case Proc::SCALEFORM: lookup = 1; break;
+    case Proc::NAMEFORM: lookup = 2; break;
+    default: return;
+    }
+    const Call call = calls_.back();
+    calls_.pop_back();
+    if (REQUEST != kit::DONE) return;
+    const long change = call.request == kit::ADD ? 1 : call.request == kit::REMOVE ? -1 : 0;
+    if (call.request == kit::ADD) ++model_.adds;
+    if (call.request == kit::CHANGE) ++model_.changes;
+    if (call.request == kit::REMOVE) ++model_.deletes;
+    if (lookup >= 0) {
+        model_.lookups[lookup] += change;
+        return;
+    }
+    if (call.request == kit::CHANGE || call.request == kit::REMOVE) model_.roster.erase(call.number);
+    if (call.request == kit::ADD || call.request == kit::CHANGE) model_.roster[ROS.RECORDNUMBER.units] = roster_image();
+}
+
+std::vector<std::string> check_files(const Model& model) {
+    std::vector<std::string> problems;
+    const records::File files[] = {records::File::RRCAT, records::File::SCALES, records::File::ROADNAME,
+                                   records::File::ROSTER};
+    for (records::File f : files) {
+        const records::FileDef& def = records::file_def(f);
+        const std::string name(def.name);
+        records::Connection c;
+        if (sqlite3_open_v2(name.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            problems.push_back(name + ": cannot be opened");
+            sqlite3_close(c.db);
+            continue;
+        }
+        records::register_key_function(c.db, def);
+        sqlite3_stmt* s = nullptr;
+        std::string integrity;
+        if (sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                integrity += reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + std::string(" ");
+        sqlite3_finalize(s);
+        if (integrity != "ok ") problems.push_back(name + ": integrity check says " + integrity);
+        if (int code = records::verify_keys(c, def)) problems.push_back(name + ": key check " + std::to_string(code));
+        std::int64_t count = -1;
+        c.read_integer("SELECT count(*) FROM records", records::Area::Records, count);
+        const long expected = f == records::File::ROSTER ? static_cast<long>(model.roster.size())
+                                                        : model.lookups[f == records::File::RRCAT ? 0
+                                                                        : f == records::File::SCALES ? 1 : 2];
+        if (count != expected)
+            problems.push_back(name + ": " + std::to_string(count) + " records where the forms left " +
+                               std::to_string(expected));
+        sqlite3_close(c.db);
+    }
+
+    // The roster, record by record, through the record service.
+    records::RecordFile& roster = records::ROSTER();
+    roster.open();
+    if (!ok(problems, "ROSTER.DAT opening")) return problems;
+    std::map<std::int64_t, std::string> found;
+    roster.set(records::ROS_AUTONUMBER);
+    while (!roster.eof()) {
+        roster.next();
+        if (!ok(problems, "ROSTER.DAT reading")) break;
+        found[ROS.RECORDNUMBER.units] = roster_image();
+    }
+    roster.close();
+    for (const auto& [number, image] : model.roster) {
+        auto it = found.find(number);
+        if (it == found.end())
+            problems.push_back("record " + std::to_string(number) + " lost: " + image);
+        else if (it->second != image)
+            problems.push_back("record " + std::to_string(number) + " is " + it->second + " where the form wrote " + image);
+    }
+    for (const auto& [number, image] : found)
+        if (!model.roster.count(number)) problems.push_back("record " + std::to_string(number) + " appeared: " + image);
+    return problems;
+}
+
+}  // namespace fuzz

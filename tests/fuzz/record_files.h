@@ -1,0 +1,58 @@
+// The record files a walk starts from, what the walk expects them to hold,
+// and the checks of the files after each run of the program.
+//
+// make_files() creates the four files in the current folder from the seed:
+// a few category-types, scales and railroads (one name with stored control
+// bytes, one with code-page-437 letters), a few dozen roster records drawn
+// on them, some with notes; it fills the Model and closes the files.
+//
+// The Model follows what the forms report: a roster form (SHORTFORM,
+// RECORDFORM) that returns REQUEST DONE has added, changed or deleted the
+// record it was given, and a lookup form likewise one lookup record.
+// check_files() opens each file on its own, outside the record service,
+// and returns what is wrong: a failed SQLite integrity check, a key that
+// disagrees with its records, a count of records other than the model's,
+// and for the roster every record number and record as the forms left it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "procedure_trace.h"
+
+namespace fuzz {
+
+struct Model {
+    std::map<std::int64_t, std::string> roster;  // record number -> record image
+    long lookups[3] = {0, 0, 0};                 // category-types, scales, railroads
+    long adds = 0, changes = 0, deletes = 0;     // carried out as the forms reported
+};
+
+// The roster buffer (record and notes) as one comparable text.
+std::string roster_image();
+
+// Words the files hold, for the user to type.
+std::vector<std::string> make_files(std::mt19937_64& rng, Model& model);
+
+// Keeps the model as the forms report; installed as the trace hooks.
+class FormWatch {
+public:
+    explicit FormWatch(Model& model) : model_(model) {}
+    void before(Proc p);
+    void after(Proc p);
+
+private:
+    struct Call {
+        int request;
+        std::int64_t number;
+    };
+    Model& model_;
+    std::vector<Call> calls_;
+};
+
+std::vector<std::string> check_files(const Model& model);
+
+}  // namespace fuzz
