@@ -5,7 +5,8 @@
 // Each run takes the next seed: it makes small record files in a fresh
 // temporary folder, starts the program body on the scripted devices and
 // types N keys, starting the program again whenever the walk leaves it.
-// After every end of the program it checks the record files; at every key
+// After every end of the program it checks the record files, and now and
+// then edits them as another SQLite tool may; at every key
 // it looks for the stop window (a file error, which sound files never
 // give); a watchdog ends the driver when the program has not come back to
 // the keyboard within a minute. It prints what each run did and which procedures the walk
@@ -81,6 +82,7 @@ struct RunResult {
     long window_ends = 0;  // the program ended through the device-error window's Abort
     long hangs = 0;
     long problems = 0;
+    long edits = 0;  // other tools' edits between runs of the program
     int files_changed = 0;
 };
 
@@ -150,6 +152,12 @@ RunResult run(std::uint64_t seed, long key_count, std::array<long, PROC_COUNT>& 
         printer.where.clear();
         // A fault found ends the run: its seed and key count reproduce it.
         if (stopped || !problems.empty() || keyboard.winding_down()) break;
+        if (rng() % 4 == 0) {
+            std::vector<std::string> failed;
+            if (!other_tool_edit(rng, model, failed).empty()) ++result.edits;
+            for (const std::string& p : failed) report(p, "");
+            if (!problems.empty()) break;
+        }
     }
     set_trace_hooks({});
     reports::set_printer(nullptr);
@@ -162,9 +170,9 @@ RunResult run(std::uint64_t seed, long key_count, std::array<long, PROC_COUNT>& 
     result.keys = keyboard.keys_read();
     result.problems = static_cast<long>(problems.size());
     std::printf("seed %llu: %ld keys, %ld program starts, %ld steers, %ld adds, %ld changes, %ld deletes reported, "
-                "%ld jobs printed, %ld refused, %ld ends by Abort, %d files changed, %ld faults\n",
+                "%ld jobs printed, %ld refused, %ld ends by Abort, %ld other tools' edits, %d files changed, %ld faults\n",
                 static_cast<unsigned long long>(seed), result.keys, result.sessions, keyboard.steers(), model.adds,
-                model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.files_changed,
+                model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.edits, result.files_changed,
                 result.problems);
     std::fflush(stdout);
     return result;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "kit/request.h"
@@ -103,10 +105,13 @@ std::vector<std::string> make_files(std::mt19937_64& rng, Model& model) {
         if (ok(problems, "seed railroad")) ++model.lookups[2];
         words.emplace_back(ROADS[i].mark);
     }
-    const int cars = 12 + roll(rng, 36);
+    // Mostly a few pages; now and then many, or a last record number near
+    // the highest the field holds.
+    const int cars = roll(rng, 4) == 0 ? 100 + roll(rng, 200) : 12 + roll(rng, 36);
+    const bool near_the_top = roll(rng, 5) == 0;
     for (int i = 1; i <= cars; ++i) {
         records::ROSTER().clear();
-        ROS.RECORDNUMBER.units = i;
+        ROS.RECORDNUMBER.units = near_the_top && i == cars ? 99990 + roll(rng, 10) : i;
         ROS.CATEGORY = CATEGORIES[roll(rng, categories)];
         ROS.MODSCALE = SCALES[roll(rng, scales)];
         ROS.MODMFGR = one_of(rng, MAKERS);
@@ -121,8 +126,10 @@ std::vector<std::string> make_files(std::mt19937_64& rng, Model& model) {
         ROS.CURRENTVALUE.units = roll(rng, 99999999);
         if (roll(rng, 3) == 0) ROS.NOTES = "BOUGHT AT THE SHOW, NEEDS KADEE COUPLERS\x01 AND WEIGHT";
         records::ROSTER().add();
-        if (ok(problems, "seed roster record")) model.roster[i] = roster_image();
+        if (ok(problems, "seed roster record")) model.roster[ROS.RECORDNUMBER.units] = roster_image();
     }
+    for (const std::string& p : problems) std::fprintf(stderr, "making the record files: %s\n", p.c_str());
+    if (!problems.empty()) std::exit(1);
     words.emplace_back("ATHEARN");
     words.emplace_back("12345");
     records::close_all();
@@ -215,6 +222,63 @@ std::vector<std::string> check_files(const Model& model) {
     for (const auto& [number, image] : found)
         if (!model.roster.count(number)) problems.push_back("record " + std::to_string(number) + " appeared: " + image);
     return problems;
+}
+
+std::string other_tool_edit(std::mt19937_64& rng, Model& model, std::vector<std::string>& problems) {
+    std::string file = "ROSTER.DAT", sql, what;
+    const int kind = roll(rng, 5);
+    std::int64_t number = model.roster.empty() ? 0 : model.roster.rbegin()->first;
+    if (kind == 0 || model.roster.empty()) {
+        // A record with the fields it names; the others blank or 0.
+        number = number + 1 + roll(rng, 3);
+        if (number > 99999) return "";
+        const std::string_view category = one_of(rng, CATEGORIES);
+        sql = "INSERT INTO records (RECORDNUMBER, CATEGORY, MODSCALE, MODROAD) VALUES (" + std::to_string(number) +
+              ", '" + std::string(category) + "', 'HO', 'UP')";
+        records::ROSTER().clear();
+        ROS.RECORDNUMBER.units = number;
+        ROS.CATEGORY = category;
+        ROS.MODSCALE = "HO";
+        ROS.MODROAD = "UP";
+        model.roster[number] = roster_image();
+        what = "inserted roster record " + std::to_string(number);
+    } else if (kind == 1) {
+        auto it = model.roster.begin();
+        std::advance(it, roll(rng, static_cast<int>(model.roster.size())));
+        sql = "UPDATE records SET MODROAD = 'BN' WHERE RECORDNUMBER = " + std::to_string(it->first);
+        // The image's ninth field is MODROAD.
+        std::string& image = it->second;
+        std::size_t at = 0;
+        for (int field = 0; field < 8; ++field) at = image.find('|', at) + 1;
+        image.replace(at, image.find('|', at) - at, "BN");
+        what = "changed the railroad of record " + std::to_string(it->first);
+    } else if (kind == 2) {
+        auto it = model.roster.begin();
+        std::advance(it, roll(rng, static_cast<int>(model.roster.size())));
+        sql = "DELETE FROM records WHERE RECORDNUMBER = " + std::to_string(it->first) +
+              "; DELETE FROM notes WHERE position NOT IN (SELECT position FROM records)";
+        what = "deleted record " + std::to_string(it->first);
+        model.roster.erase(it);
+    } else if (kind == 3) {
+        sql = "DROP INDEX STANDARD";
+        what = "dropped the key STANDARD";
+    } else {
+        file = "RRCAT.DAT";
+        const std::string name = "CAT " + std::to_string(rng() % 100000);
+        sql = "INSERT INTO records (CATEGORY) VALUES ('" + name + "')";
+        ++model.lookups[0];
+        what = "inserted category-type " + name;
+    }
+    sqlite3* db = nullptr;
+    char* error = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        problems.push_back("another tool's edit failed: " + sql + ": " + (error ? error : sqlite3_errmsg(db)));
+        what.clear();
+    }
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return what;
 }
 
 }  // namespace fuzz

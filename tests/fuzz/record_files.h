@@ -55,4 +55,11 @@ private:
 
 std::vector<std::string> check_files(const Model& model);
 
+// Between two runs of the program: an edit another SQLite tool makes as the
+// README allows (a roster record or a category-type inserted, a railroad
+// changed, a record and its notes deleted, a key index dropped), kept in
+// the model. Returns what it did ("" when the edit failed, with the reason
+// in problems).
+std::string other_tool_edit(std::mt19937_64& rng, Model& model, std::vector<std::string>& problems);
+
 }  // namespace fuzz
