@@ -1,12 +1,14 @@
 // carledger-fuzz: a random user over the whole program, headless.
 //
-//   carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage]
+//   carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage] [--damage-keys]
 //
 // Each run takes the next seed: it makes small record files in a fresh
 // temporary folder, starts the program body on the scripted devices and
 // types N keys, starting the program again whenever the walk leaves it.
 // After every end of the program it checks the record files, and now and
-// then edits them as another SQLite tool may; at every key
+// then edits them as another SQLite tool may (with --damage-keys also
+// damages a roster key, after which the stop window's "INVALID KEY FILE"
+// is allowed until the next start has mended it); at every key
 // it looks for the stop window (a file error, which sound files never
 // give); a watchdog ends the driver when the program has not come back to
 // the keyboard within a minute. It prints what each run did and which procedures the walk
@@ -54,13 +56,13 @@ std::string open_list() {
     return s.empty() ? "(none)" : s;
 }
 
-bool stop_window_shown() {
+bool shown(std::string_view text) {
     const platform::Cells& cells = screen::cells();
     std::string row;
     for (int r = 0; r < platform::ROWS; ++r) {
         row.clear();
         for (int c = 0; c < platform::COLS; ++c) row += static_cast<char>(cells[static_cast<std::size_t>(r * platform::COLS + c)].ch);
-        if (row.find(screen::STOP_TITLE) != std::string::npos) return true;
+        if (row.find(text) != std::string::npos) return true;
     }
     return false;
 }
@@ -82,12 +84,13 @@ struct RunResult {
     long window_ends = 0;  // the program ended through the device-error window's Abort
     long hangs = 0;
     long problems = 0;
-    long edits = 0;  // other tools' edits between runs of the program
+    long edits = 0;    // other tools' edits between runs of the program
+    long damages = 0;  // keys damaged between runs
     int files_changed = 0;
 };
 
 
-RunResult run(std::uint64_t seed, long key_count, std::array<long, PROC_COUNT>& coverage) {
+RunResult run(std::uint64_t seed, long key_count, bool damage, std::array<long, PROC_COUNT>& coverage) {
     RunResult result;
     harness::TempFolder folder;
     std::mt19937_64 rng(seed);
@@ -122,8 +125,9 @@ RunResult run(std::uint64_t seed, long key_count, std::array<long, PROC_COUNT>& 
     };
 
     bool stop_seen = false;
+    bool damaged = false, marked = false;  // a key damaged on purpose; the next start told to check
     keyboard.on_key = [&] {
-        if (stop_window_shown()) {
+        if (shown(screen::STOP_TITLE) && !(damaged && !marked && shown("INVALID KEY FILE"))) {
             if (!stop_seen) report("the stop window was shown", where());
             stop_seen = true;
         } else {
@@ -146,18 +150,35 @@ RunResult run(std::uint64_t seed, long key_count, std::array<long, PROC_COUNT>& 
             if (s.reason.find("polled") != std::string::npos) ++result.hangs;
         }
         records::close_all();
-        for (const std::string& p : check_files(model)) report(p, "");
+        // The end of the process drops a job that a print procedure left by
+        // the program-end signal had begun; the next start begins empty.
+        struct Sink : platform::PrinterDevice {
+            std::string name() const override { return "NUL"; }
+            bool submit(std::string_view) override { return true; }
+        } sink;
+        reports::set_printer(sink);
+        reports::submit_job();
+        reports::set_printer(printer);
+        for (const std::string& p : check_files(model, damaged && !marked)) report(p, "");
+        std::vector<std::string> failed;
+        if (damaged && marked) {
+            damaged = marked = false;  // this run's start checked every key and mended them
+        } else if (damaged) {
+            mark_keys_suspect(failed);
+            marked = true;
+        }
         for (const std::string& p : printer.problems) report(p, printer.where);
         printer.problems.clear();
         printer.where.clear();
         // A fault found ends the run: its seed and key count reproduce it.
         if (stopped || !problems.empty() || keyboard.winding_down()) break;
-        if (rng() % 4 == 0) {
-            std::vector<std::string> failed;
-            if (!other_tool_edit(rng, model, failed).empty()) ++result.edits;
-            for (const std::string& p : failed) report(p, "");
-            if (!problems.empty()) break;
+        if (rng() % 4 == 0 && !other_tool_edit(rng, model, failed).empty()) ++result.edits;
+        if (damage && !damaged && rng() % 6 == 0 && !damage_key(rng, failed).empty()) {
+            damaged = true;
+            ++result.damages;
         }
+        for (const std::string& p : failed) report(p, "");
+        if (!problems.empty()) break;
     }
     set_trace_hooks({});
     reports::set_printer(nullptr);
@@ -170,9 +191,9 @@ RunResult run(std::uint64_t seed, long key_count, std::array<long, PROC_COUNT>& 
     result.keys = keyboard.keys_read();
     result.problems = static_cast<long>(problems.size());
     std::printf("seed %llu: %ld keys, %ld program starts, %ld steers, %ld adds, %ld changes, %ld deletes reported, "
-                "%ld jobs printed, %ld refused, %ld ends by Abort, %ld other tools' edits, %d files changed, %ld faults\n",
+                "%ld jobs printed, %ld refused, %ld ends by Abort, %ld other tools' edits, %ld keys damaged, %d files changed, %ld faults\n",
                 static_cast<unsigned long long>(seed), result.keys, result.sessions, keyboard.steers(), model.adds,
-                model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.edits, result.files_changed,
+                model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.edits, result.damages, result.files_changed,
                 result.problems);
     std::fflush(stdout);
     return result;
@@ -185,14 +206,16 @@ int main(int argc, char** argv) {
     long keys = 10000;
     long runs = 1;
     bool require_coverage = false;
+    bool damage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--keys" && i + 1 < argc) keys = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--runs" && i + 1 < argc) runs = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--require-coverage") require_coverage = true;
+        else if (a == "--damage-keys") damage = true;
         else {
-            std::fprintf(stderr, "usage: carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage]\n");
+            std::fprintf(stderr, "usage: carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage] [--damage-keys]\n");
             return 64;
         }
     }
@@ -218,7 +241,7 @@ int main(int argc, char** argv) {
     long total_keys = 0, faults = 0, hangs = 0, changed = 0;
     for (long r = 0; r < runs; ++r) {
         watched_seed = seed + static_cast<std::uint64_t>(r);
-        const RunResult result = run(seed + static_cast<std::uint64_t>(r), keys, coverage);
+        const RunResult result = run(seed + static_cast<std::uint64_t>(r), keys, damage, coverage);
         total_keys += result.keys;
         faults += result.problems;
         hangs += result.hangs;

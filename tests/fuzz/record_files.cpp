@@ -8,6 +8,7 @@
 
 #include "kit/request.h"
 #include "records/connection.h"
+#include "records/error_state.h"
 #include "records/file_checks.h"
 #include "records/files.h"
 #include "records/layout.h"
@@ -167,7 +168,7 @@ void FormWatch::after(Proc p) {
     if (call.request == kit::ADD || call.request == kit::CHANGE) model_.roster[ROS.RECORDNUMBER.units] = roster_image();
 }
 
-std::vector<std::string> check_files(const Model& model) {
+std::vector<std::string> check_files(const Model& model, bool keys_damaged) {
     std::vector<std::string> problems;
     const records::File files[] = {records::File::RRCAT, records::File::SCALES, records::File::ROADNAME,
                                    records::File::ROSTER};
@@ -188,7 +189,9 @@ std::vector<std::string> check_files(const Model& model) {
                 integrity += reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + std::string(" ");
         sqlite3_finalize(s);
         if (integrity != "ok ") problems.push_back(name + ": integrity check says " + integrity);
-        if (int code = records::verify_keys(c, def)) problems.push_back(name + ": key check " + std::to_string(code));
+        if (int code = records::verify_keys(c, def))
+            if (!(keys_damaged && code == records::INVALID_KEY_FILE))
+                problems.push_back(name + ": key check " + std::to_string(code));
         std::int64_t count = -1;
         c.read_integer("SELECT count(*) FROM records", records::Area::Records, count);
         const long expected = f == records::File::ROSTER ? static_cast<long>(model.roster.size())
@@ -203,11 +206,18 @@ std::vector<std::string> check_files(const Model& model) {
     // The roster, record by record, through the record service.
     records::RecordFile& roster = records::ROSTER();
     roster.open();
+    if (keys_damaged && records::error_code() == records::INVALID_KEY_FILE) {
+        roster.build_keys();  // as the start-up does
+    }
     if (!ok(problems, "ROSTER.DAT opening")) return problems;
     std::map<std::int64_t, std::string> found;
     roster.set(records::ROS_AUTONUMBER);
     while (!roster.eof()) {
         roster.next();
+        if (keys_damaged && records::error_code() == records::INVALID_KEY_FILE) {
+            roster.close();
+            return problems;  // met the damage: the next start mends it
+        }
         if (!ok(problems, "ROSTER.DAT reading")) break;
         found[ROS.RECORDNUMBER.units] = roster_image();
     }
@@ -279,6 +289,41 @@ std::string other_tool_edit(std::mt19937_64& rng, Model& model, std::vector<std:
     sqlite3_free(error);
     sqlite3_close(db);
     return what;
+}
+
+namespace {
+
+bool exec(const char* file, const std::string& sql, bool triggers, std::vector<std::string>& problems) {
+    sqlite3* db = nullptr;
+    char* error = nullptr;
+    bool done = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (done && !triggers) sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    done = done && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!done) problems.push_back(std::string(file) + ": " + sql + ": " + (error ? error : sqlite3_errmsg(db)));
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return done;
+}
+
+}  // namespace
+
+std::string damage_key(std::mt19937_64& rng, std::vector<std::string>& problems) {
+    const std::string some = "(SELECT position FROM records NOT INDEXED ORDER BY position LIMIT 1 OFFSET " +
+                             std::to_string(roll(rng, 8)) + ")";
+    const std::string other = "(SELECT position FROM records NOT INDEXED ORDER BY position DESC LIMIT 1)";
+    const std::string edits[] = {
+        "UPDATE records SET position_copy = " + other + " WHERE position = " + some,
+        "UPDATE records SET key_STANDARD = x'00' WHERE position = " + some,
+        "UPDATE records SET key_MODCATTYPE = key_MODROADNAME WHERE position % 5 = 0",
+        "UPDATE records SET key_AUTONUMBER = x'FFFFFF' WHERE position = " + some,
+        "UPDATE records SET key_MODROADNAME = key_PROROADNAME, key_SCALE = x'' WHERE position % 3 = 1",
+    };
+    const std::string& edit = edits[roll(rng, static_cast<int>(std::size(edits)))];
+    return exec("ROSTER.DAT", edit, false, problems) ? edit : "";
+}
+
+void mark_keys_suspect(std::vector<std::string>& problems) {
+    exec("ROSTER.DAT", "UPDATE state SET value = 1", true, problems);
 }
 
 }  // namespace fuzz

@@ -53,7 +53,10 @@ private:
     std::vector<Call> calls_;
 };
 
-std::vector<std::string> check_files(const Model& model);
+// keys_damaged: a key of the roster was damaged on purpose and may not be
+// mended yet; a damaged key (38) is then no fault, but every record must
+// still be there.
+std::vector<std::string> check_files(const Model& model, bool keys_damaged = false);
 
 // Between two runs of the program: an edit another SQLite tool makes as the
 // README allows (a roster record or a category-type inserted, a railroad
@@ -61,5 +64,12 @@ std::vector<std::string> check_files(const Model& model);
 // the model. Returns what it did ("" when the edit failed, with the reason
 // in problems).
 std::string other_tool_edit(std::mt19937_64& rng, Model& model, std::vector<std::string>& problems);
+
+// Damages a key of the roster as a tool that writes key columns may (a
+// position copy or key value changed with the file's triggers off), or
+// marks the keys suspect, as a run that met a damaged key does, so that
+// the next start checks every key and mends it.
+std::string damage_key(std::mt19937_64& rng, std::vector<std::string>& problems);
+void mark_keys_suspect(std::vector<std::string>& problems);
 
 }  // namespace fuzz
