@@ -4,11 +4,12 @@
 # Builds carledger-fuzz with AddressSanitizer and UndefinedBehaviorSanitizer
 # (into build-fuzz/, or BUILD_DIR) when needed, then runs RUNS seeds from
 # SEED on (default 1), KEYS keys each, one process a seed so that a crash
-# ends only its own run; PARALLEL runs at a time (default 1). Each run's
+# ends only its own run; PARALLEL runs at a time (default 1); FLAGS are
+# passed to the driver (--damage-keys, --disk-faults). Each run's
 # output is kept in the build folder's fuzz-logs/seed-N.log. Prints each
 # run's line and the totals: runs, keys, crashes, hangs, faults, files
 # changed; exits non-zero when anything was found. Reproduce a run with
-#   BUILD_DIR/tests/carledger-fuzz --seed N --keys KEYS
+#   BUILD_DIR/tests/carledger-fuzz --seed N --keys KEYS FLAGS
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ $# -lt 2 ]]; then
@@ -28,10 +29,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 
 one_run() {  # seed keys build logs
     local status=0
-    "$3/tests/carledger-fuzz" --seed "$1" --keys "$2" >"$4/seed-$1.log" 2>&1 || status=$?
+    # shellcheck disable=SC2086
+    "$3/tests/carledger-fuzz" --seed "$1" --keys "$2" ${FLAGS:-} >"$4/seed-$1.log" 2>&1 || status=$?
     echo "status $status" >>"$4/seed-$1.log"
 }
 export -f one_run
+export FLAGS
 seq "$seed" $((seed + runs - 1)) | xargs -P "${PARALLEL:-1}" -I{} bash -c 'one_run {} "$0" "$1" "$2"' "$keys" "$build" "$logs"
 
 total_keys=0 crashes=0 hangs=0 faults=0 changed=0

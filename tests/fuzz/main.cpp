@@ -1,6 +1,7 @@
 // carledger-fuzz: a random user over the whole program, headless.
 //
 //   carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage] [--damage-keys]
+//                  [--disk-faults]
 //
 // Each run takes the next seed: it makes small record files in a fresh
 // temporary folder, starts the program body on the scripted devices and
@@ -8,7 +9,11 @@
 // After every end of the program it checks the record files, and now and
 // then edits them as another SQLite tool may (with --damage-keys also
 // damages a roster key, after which the stop window's "INVALID KEY FILE"
-// is allowed until the next start has mended it); at every key
+// is allowed until the next start has mended it; with --disk-faults the
+// disk fails now and then, a few reads, writes or syncs at a time, and a
+// run that the user ended with Abort in the disk's device-error window
+// has the model made again from the files, since the write it cut short
+// may or may not be there); at every key
 // it looks for the stop window (a file error, which sound files never
 // give); a watchdog ends the driver when the program has not come back to
 // the keyboard within a minute. It prints what each run did and which procedures the walk
@@ -34,6 +39,7 @@
 #include "procedure_trace.h"
 #include "random_keyboard.h"
 #include "record_files.h"
+#include "records/fault_injection.h"
 #include "records/record_file.h"
 #include "reports/print_job.h"
 #include "screen/screen.h"
@@ -86,11 +92,13 @@ struct RunResult {
     long problems = 0;
     long edits = 0;    // other tools' edits between runs of the program
     long damages = 0;  // keys damaged between runs
+    long disk_faults = 0;  // faults armed
     int files_changed = 0;
 };
 
 
-RunResult run(std::uint64_t seed, long key_count, bool damage, std::array<long, PROC_COUNT>& coverage) {
+RunResult run(std::uint64_t seed, long key_count, bool damage, bool disk_faults,
+              std::array<long, PROC_COUNT>& coverage) {
     RunResult result;
     harness::TempFolder folder;
     std::mt19937_64 rng(seed);
@@ -126,7 +134,17 @@ RunResult run(std::uint64_t seed, long key_count, bool damage, std::array<long, 
 
     bool stop_seen = false;
     bool damaged = false, marked = false;  // a key damaged on purpose; the next start told to check
+    std::mt19937_64 faults(rng());
+    bool fault_armed = false;
     keyboard.on_key = [&] {
+        if (disk_faults && faults() % 300 == 0) {
+            const auto on = static_cast<records::testing::FaultOn>(faults() % 3);
+            records::testing::arm_disk_fault({.on = on, .after = static_cast<int>(faults() % 6),
+                                              .count = 1 + static_cast<int>(faults() % 3),
+                                              .disk_full = faults() % 4 == 0});
+            fault_armed = true;
+            ++result.disk_faults;
+        }
         if (shown(screen::STOP_TITLE) && !(damaged && !marked && shown("INVALID KEY FILE"))) {
             if (!stop_seen) report("the stop window was shown", where());
             stop_seen = true;
@@ -137,19 +155,25 @@ RunResult run(std::uint64_t seed, long key_count, bool damage, std::array<long, 
     for (;;) {
         ++result.sessions;
         bool stopped = false;
+        bool aborted = false;
         screen::reset();  // as a fresh start of the program finds the screen
         try {
             program_body();
         } catch (const screen::EndProgram&) {
-            // Abort in the device-error window of a printer fault, or Esc in
-            // a stop window, which is reported below.
+            // Abort in a device-error window, or Esc in a stop window,
+            // which is reported on its own.
             ++result.window_ends;
+            aborted = true;
         } catch (const Stop& s) {
             report(s.reason, s.where);
             stopped = true;
             if (s.reason.find("polled") != std::string::npos) ++result.hangs;
         }
         records::close_all();
+        const bool cut_short = fault_armed && aborted && records::testing::disk_faults_injected() > 0;
+        records::testing::disarm_disk_fault();
+        fault_armed = false;
+        if (cut_short) reload_model(model);
         // The end of the process drops a job that a print procedure left by
         // the program-end signal had begun; the next start begins empty.
         struct Sink : platform::PrinterDevice {
@@ -191,9 +215,9 @@ RunResult run(std::uint64_t seed, long key_count, bool damage, std::array<long, 
     result.keys = keyboard.keys_read();
     result.problems = static_cast<long>(problems.size());
     std::printf("seed %llu: %ld keys, %ld program starts, %ld steers, %ld adds, %ld changes, %ld deletes reported, "
-                "%ld jobs printed, %ld refused, %ld ends by Abort, %ld other tools' edits, %ld keys damaged, %d files changed, %ld faults\n",
+                "%ld jobs printed, %ld refused, %ld ends by Abort, %ld other tools' edits, %ld keys damaged, %ld disk faults armed, %d files changed, %ld faults\n",
                 static_cast<unsigned long long>(seed), result.keys, result.sessions, keyboard.steers(), model.adds,
-                model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.edits, result.damages, result.files_changed,
+                model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.edits, result.damages, result.disk_faults, result.files_changed,
                 result.problems);
     std::fflush(stdout);
     return result;
@@ -207,6 +231,7 @@ int main(int argc, char** argv) {
     long runs = 1;
     bool require_coverage = false;
     bool damage = false;
+    bool disk_faults = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
@@ -214,8 +239,9 @@ int main(int argc, char** argv) {
         else if (a == "--runs" && i + 1 < argc) runs = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--require-coverage") require_coverage = true;
         else if (a == "--damage-keys") damage = true;
+        else if (a == "--disk-faults") disk_faults = true;
         else {
-            std::fprintf(stderr, "usage: carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage] [--damage-keys]\n");
+            std::fprintf(stderr, "usage: carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage] [--damage-keys] [--disk-faults]\n");
             return 64;
         }
     }
@@ -241,7 +267,7 @@ int main(int argc, char** argv) {
     long total_keys = 0, faults = 0, hangs = 0, changed = 0;
     for (long r = 0; r < runs; ++r) {
         watched_seed = seed + static_cast<std::uint64_t>(r);
-        const RunResult result = run(seed + static_cast<std::uint64_t>(r), keys, damage, coverage);
+        const RunResult result = run(seed + static_cast<std::uint64_t>(r), keys, damage, disk_faults, coverage);
         total_keys += result.keys;
         faults += result.problems;
         hangs += result.hangs;

@@ -136,12 +136,12 @@ std::vector<int> RandomKeyboard::recent_keys() const {
 RandomKeyboard::Next RandomKeyboard::draw() {
     if (winding_down()) {
         if (++wind_down_keys_ > WIND_DOWN)
-            stop("the program did not return from MAIN after " + std::to_string(WIND_DOWN) + " Ctrl+Esc, Esc and I");
+            stop("the program did not return from MAIN after " + std::to_string(WIND_DOWN) + " Ctrl+Esc, Esc, I and R");
         // Keys a user can press over and over, a few hundredths apart (a
         // report reads and drops what is typed while it prints): Ctrl+Esc,
-        // Esc, and Ignore for a device-error window.
-        static constexpr int ENDING[] = {keys::CTRL_ESC, keys::ESC, 'I'};
-        return {ENDING[wind_down_keys_ % 3], 3};
+        // Esc, and Ignore and Retry for a device-error window.
+        static constexpr int ENDING[] = {keys::CTRL_ESC, keys::ESC, 'I', keys::CTRL_ESC, keys::ESC, 'R'};
+        return {ENDING[wind_down_keys_ % 6], 3};
     }
     if (!queue_.empty()) {
         const int key = queue_.front();
@@ -234,7 +234,7 @@ std::optional<int> RandomKeyboard::steer_key() {
         return std::nullopt;
     }
     // Ctrl+Esc (F12) leaves any screen; Esc and Ignore for those that want them.
-    if (climb_keys_ % 7 == 0) return 'I';
+    if (climb_keys_ % 7 == 0) return climb_keys_ % 14 == 0 ? 'R' : 'I';
     return climb_keys_ % 5 == 0 ? keys::ESC : keys::CTRL_ESC;
 }
 

@@ -11,7 +11,8 @@
 // leaves the program from MAIN. Some keys come after a pause, so the
 // locator's half second passes.
 //
-// After `keys` keys the user only presses Ctrl+Esc, Esc and I (Ignore),
+// After `keys` keys the user only presses Ctrl+Esc, Esc, I and R (Ignore
+// and Retry),
 // a few hundredths apart; a program that has
 // not returned from MAIN after WIND_DOWN of them, or that polls the
 // keyboard POLL_LIMIT times without reading a key, is stopped with Stop

@@ -322,6 +322,29 @@ std::string damage_key(std::mt19937_64& rng, std::vector<std::string>& problems)
     return exec("ROSTER.DAT", edit, false, problems) ? edit : "";
 }
 
+void reload_model(Model& model) {
+    const records::File lookups[] = {records::File::RRCAT, records::File::SCALES, records::File::ROADNAME};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name(records::file_def(lookups[i]).name);
+        records::Connection c;
+        sqlite3_open_v2(name.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
+        std::int64_t count = 0;
+        c.read_integer("SELECT count(*) FROM records", records::Area::Records, count);
+        model.lookups[i] = static_cast<long>(count);
+        sqlite3_close(c.db);
+    }
+    model.roster.clear();
+    records::RecordFile& roster = records::ROSTER();
+    roster.open();
+    if (records::error_code() == records::INVALID_KEY_FILE) roster.build_keys();
+    roster.set(records::ROS_AUTONUMBER);
+    while (records::error_code() == 0 && !roster.eof()) {
+        roster.next();
+        if (records::error_code() == 0) model.roster[ROS.RECORDNUMBER.units] = roster_image();
+    }
+    roster.close();
+}
+
 void mark_keys_suspect(std::vector<std::string>& problems) {
     exec("ROSTER.DAT", "UPDATE state SET value = 1", true, problems);
 }

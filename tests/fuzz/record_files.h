@@ -72,4 +72,9 @@ std::string other_tool_edit(std::mt19937_64& rng, Model& model, std::vector<std:
 std::string damage_key(std::mt19937_64& rng, std::vector<std::string>& problems);
 void mark_keys_suspect(std::vector<std::string>& problems);
 
+// The model made again from the files as they are: after a run of the
+// program that ended (Abort) in the middle of a write that a disk fault
+// interrupted, the write may or may not be there.
+void reload_model(Model& model);
+
 }  // namespace fuzz
