@@ -6,26 +6,26 @@
 // Each run takes the next seed: it makes small record files in a fresh
 // temporary folder, starts the program body on the scripted devices and
 // types N keys, starting the program again whenever the walk leaves it.
-// After every end of the program it checks the record files, and now and
-// then edits them as another SQLite tool may (with --damage-keys also
-// damages a roster key, after which the stop window's "INVALID KEY FILE"
-// is allowed until the next start has mended it; with --disk-faults the
-// disk fails now and then, a few reads, writes or syncs at a time, and a
-// run that the user ended with Abort in the disk's device-error window
-// has the model made again from the files, since the write it cut short
-// may or may not be there); at every key
-// it looks for the stop window (a file error, which sound files never
-// give); a watchdog ends the driver when the program has not come back to
-// the keyboard within a minute. It prints what each run did and which procedures the walk
-// entered. Exit status: 0 sound, 1 a fault found, 2 a procedure not reached
-// (with --require-coverage), 3 a hang.
-#include <unistd.h>
-
+// At every key it looks for the stop window (a file error, which sound
+// files never give). After every end of the program it checks the record
+// files and the printed jobs, and now and then edits the files as another
+// SQLite tool may. A watchdog ends the driver when the program has not come
+// back to the keyboard within a minute.
+//
+// --damage-keys also damages a roster key between runs of the program; the
+// stop window's "INVALID KEY FILE" is then allowed until the next start
+// has mended the key. --disk-faults makes the disk fail now and then, a few
+// reads, writes or syncs at a time; a run that the user ends with Abort in
+// the disk's device-error window has its model made again from the files,
+// since the write it cut short may or may not be there.
+//
+// It prints what each run did and how often each procedure was entered.
+// Exit status: 0 sound, 1 a fault found, 2 a procedure not reached (with
+// --require-coverage), 3 a hang.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -95,7 +95,6 @@ struct RunResult {
     long disk_faults = 0;  // faults armed
     int files_changed = 0;
 };
-
 
 RunResult run(std::uint64_t seed, long key_count, bool damage, bool disk_faults,
               std::array<long, PROC_COUNT>& coverage) {
