@@ -48,30 +48,30 @@ bool ok(std::vector<std::string>& problems, const std::string& what) {
 
 }  // namespace
 
-std::string roster_image() {
+std::string roster_image(const records::RosRecord& r) {
     std::string s;
     auto add = [&s](std::string_view v) {
         while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.remove_suffix(1);
         (s += v) += '|';
     };
     auto num = [&s](std::int64_t v) { (s += std::to_string(v)) += '|'; };
-    add(ROS.PROMFGR.view());
-    num(ROS.RECORDNUMBER.units);
-    add(ROS.PROMODEL.view());
-    add(ROS.PROROAD.view());
-    num(ROS.PRONUMBER.units);
-    add(ROS.MODSCALE.view());
-    add(ROS.MODMFGR.view());
-    add(ROS.MODMODEL.view());
-    add(ROS.MODROAD.view());
-    num(ROS.MODNUMBER.units);
-    add(ROS.MODMATERIAL.view());
-    add(ROS.MODPAINT.view());
-    num(ROS.COST.units);
-    add(ROS.LOCATION.view());
-    num(ROS.CURRENTVALUE.units);
-    add(ROS.CATEGORY.view());
-    add(ROS.NOTES.view());
+    add(r.PROMFGR.view());
+    num(r.RECORDNUMBER.units);
+    add(r.PROMODEL.view());
+    add(r.PROROAD.view());
+    num(r.PRONUMBER.units);
+    add(r.MODSCALE.view());
+    add(r.MODMFGR.view());
+    add(r.MODMODEL.view());
+    add(r.MODROAD.view());
+    num(r.MODNUMBER.units);
+    add(r.MODMATERIAL.view());
+    add(r.MODPAINT.view());
+    num(r.COST.units);
+    add(r.LOCATION.view());
+    num(r.CURRENTVALUE.units);
+    add(r.CATEGORY.view());
+    add(r.NOTES.view());
     return s;
 }
 
@@ -127,7 +127,7 @@ std::vector<std::string> make_files(std::mt19937_64& rng, Model& model) {
         ROS.CURRENTVALUE.units = roll(rng, 99999999);
         if (roll(rng, 3) == 0) ROS.NOTES = "BOUGHT AT THE SHOW, NEEDS KADEE COUPLERS\x01 AND WEIGHT";
         records::ROSTER().add();
-        if (ok(problems, "seed roster record")) model.roster[ROS.RECORDNUMBER.units] = roster_image();
+        if (ok(problems, "seed roster record")) model.roster[ROS.RECORDNUMBER.units] = ROS;
     }
     for (const std::string& p : problems) std::fprintf(stderr, "making the record files: %s\n", p.c_str());
     if (!problems.empty()) std::exit(1);
@@ -165,7 +165,7 @@ void FormWatch::after(Proc p) {
         return;
     }
     if (call.request == kit::CHANGE || call.request == kit::REMOVE) model_.roster.erase(call.number);
-    if (call.request == kit::ADD || call.request == kit::CHANGE) model_.roster[ROS.RECORDNUMBER.units] = roster_image();
+    if (call.request == kit::ADD || call.request == kit::CHANGE) model_.roster[ROS.RECORDNUMBER.units] = ROS;
 }
 
 std::vector<std::string> check_files(const Model& model, bool keys_damaged) {
@@ -210,7 +210,7 @@ std::vector<std::string> check_files(const Model& model, bool keys_damaged) {
         roster.build_keys();  // as the start-up does
     }
     if (!ok(problems, "ROSTER.DAT opening")) return problems;
-    std::map<std::int64_t, std::string> found;
+    std::map<std::int64_t, records::RosRecord> found;
     roster.set(records::ROS_AUTONUMBER);
     while (!roster.eof()) {
         roster.next();
@@ -219,18 +219,21 @@ std::vector<std::string> check_files(const Model& model, bool keys_damaged) {
             return problems;  // met the damage: the next start mends it
         }
         if (!ok(problems, "ROSTER.DAT reading")) break;
-        found[ROS.RECORDNUMBER.units] = roster_image();
+        found[ROS.RECORDNUMBER.units] = ROS;
     }
     roster.close();
-    for (const auto& [number, image] : model.roster) {
+    for (const auto& [number, record] : model.roster) {
+        const std::string image = roster_image(record);
         auto it = found.find(number);
         if (it == found.end())
             problems.push_back("record " + std::to_string(number) + " lost: " + image);
-        else if (it->second != image)
-            problems.push_back("record " + std::to_string(number) + " is " + it->second + " where the form wrote " + image);
+        else if (roster_image(it->second) != image)
+            problems.push_back("record " + std::to_string(number) + " is " + roster_image(it->second) +
+                               " where the form wrote " + image);
     }
-    for (const auto& [number, image] : found)
-        if (!model.roster.count(number)) problems.push_back("record " + std::to_string(number) + " appeared: " + image);
+    for (const auto& [number, record] : found)
+        if (!model.roster.count(number))
+            problems.push_back("record " + std::to_string(number) + " appeared: " + roster_image(record));
     return problems;
 }
 
@@ -250,17 +253,13 @@ std::string other_tool_edit(std::mt19937_64& rng, Model& model, std::vector<std:
         ROS.CATEGORY = category;
         ROS.MODSCALE = "HO";
         ROS.MODROAD = "UP";
-        model.roster[number] = roster_image();
+        model.roster[number] = ROS;
         what = "inserted roster record " + std::to_string(number);
     } else if (kind == 1) {
         auto it = model.roster.begin();
         std::advance(it, roll(rng, static_cast<int>(model.roster.size())));
         sql = "UPDATE records SET MODROAD = 'BN' WHERE RECORDNUMBER = " + std::to_string(it->first);
-        // The image's ninth field is MODROAD.
-        std::string& image = it->second;
-        std::size_t at = 0;
-        for (int field = 0; field < 8; ++field) at = image.find('|', at) + 1;
-        image.replace(at, image.find('|', at) - at, "BN");
+        it->second.MODROAD = "BN";
         what = "changed the railroad of record " + std::to_string(it->first);
     } else if (kind == 2) {
         auto it = model.roster.begin();
@@ -340,7 +339,7 @@ void reload_model(Model& model) {
     roster.set(records::ROS_AUTONUMBER);
     while (records::error_code() == 0 && !roster.eof()) {
         roster.next();
-        if (records::error_code() == 0) model.roster[ROS.RECORDNUMBER.units] = roster_image();
+        if (records::error_code() == 0) model.roster[ROS.RECORDNUMBER.units] = ROS;
     }
     roster.close();
 }

@@ -22,17 +22,18 @@
 #include <vector>
 
 #include "procedure_trace.h"
+#include "records/files.h"
 
 namespace fuzz {
 
 struct Model {
-    std::map<std::int64_t, std::string> roster;  // record number -> record image
+    std::map<std::int64_t, records::RosRecord> roster;  // by record number
     long lookups[3] = {0, 0, 0};                 // category-types, scales, railroads
     long adds = 0, changes = 0, deletes = 0;     // carried out as the forms reported
 };
 
-// The roster buffer (record and notes) as one comparable text.
-std::string roster_image();
+// A roster record (and its notes) as one text, for comparing and showing.
+std::string roster_image(const records::RosRecord& r);
 
 // Words the files hold, for the user to type.
 std::vector<std::string> make_files(std::mt19937_64& rng, Model& model);
