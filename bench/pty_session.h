@@ -160,6 +160,27 @@ public:
         return f;
     }
 
+    // CPU microseconds of the program thread from the call of program()
+    // until it first waits for a key, then types leave.
+    double until_first_wait(const std::function<void()>& program, const std::vector<std::string>& leave) {
+        std::atomic<bool> started{false};
+        double cpu0 = 0, cpu_us = 0;
+        std::thread driver([&] {
+            while (!started) std::this_thread::yield();
+            settle();
+            cpu_us = (thread_cpu(program_) - cpu0) * 1e6;
+            for (const std::string& k : leave) {
+                pty_.type(k);
+                settle();
+            }
+        });
+        cpu0 = thread_cpu(program_);
+        started = true;
+        program();
+        driver.join();
+        return cpu_us;
+    }
+
 private:
     // Until the program waits: neither its CPU time nor the bytes move for 30 ms.
     void settle() const {
