@@ -101,7 +101,16 @@ void make_file(int n, const fs::path& target) {
     if (!fs::exists(target)) std::fprintf(stderr, "could not make %s\n", target.c_str());
 }
 
+int open_records = 0;  // the records of the working copy open now (0: none)
+
+void close_file();
+
+// Opens a working copy of the roster of n records in a folder of this run's
+// own; the copy stays open for the next run of the same size (the tables
+// only browse it: the form is a stand-in that writes nothing).
 void open_file_of(int n) {
+    if (open_records == n) return;
+    if (open_records != 0) close_file();
     fs::create_directories(cache_dir);
     fs::path cached = cache_dir / ("roster-" + std::to_string(n) + ".DAT");
     if (!fs::exists(cached)) {
@@ -115,10 +124,12 @@ void open_file_of(int n) {
     fs::copy_file(cached, "ROSTER.DAT");
     records::ROSTER().open();
     if (records::error_code() != 0) std::fprintf(stderr, "open: %s\n", records::error_text().c_str());
+    open_records = n;
 }
 
 // Closes the working copy and removes its folder.
 void close_file() {
+    open_records = 0;
     records::close_all();
     fs::path work = fs::current_path();
     fs::current_path(cache_dir);
@@ -203,7 +214,6 @@ void table_key(benchmark::State& st, int records, const KeyRun& run) {
         st.counters["x_1000"] = us / baseline_us[run.name];
     }
     counted = nullptr;
-    close_file();
 }
 
 // The key on the real terminal: the bytes xterm sends for it.
@@ -255,7 +265,6 @@ void pty_table_key(benchmark::State& st, int records, const KeyRun& run, bool pa
         st.counters["writes_per_key"] = row.writes;
     }
     st.counters["cpu_us_per_key"] = bench::median(cpu);
-    close_file();
 }
 
 double less_down = 0, less_pgdn = 0;
@@ -292,16 +301,16 @@ const std::vector<KeyRun> runs = {
 };
 
 int register_all() {
-    for (const KeyRun& run : runs)
-        for (int records : {1000, 1000000})
+    for (int records : {1000, 1000000})
+        for (const KeyRun& run : runs)
             benchmark::RegisterBenchmark((std::string(run.name) + "/" + std::to_string(records)).c_str(),
                                          [records, &run](benchmark::State& st) { table_key(st, records, run); })
                 ->Iterations(run.iterations)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
-    for (const KeyRun& run : runs) {
-        if (std::string(run.name).find("InsUpToTheForm") != std::string::npos) continue;
-        for (int records : {1000, 1000000})
+    for (int records : {1000, 1000000})
+        for (const KeyRun& run : runs) {
+            if (std::string(run.name).find("InsUpToTheForm") != std::string::npos) continue;
             for (bool paced : {true, false}) {
                 if (!paced && run.key.size() > 1) continue;  // a burst is typed at once either way
                 benchmark::RegisterBenchmark(
@@ -311,7 +320,7 @@ int register_all() {
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
-    }
+        }
     benchmark::RegisterBenchmark("less/1000000lines", less_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
     return 0;
 }
@@ -344,6 +353,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (open_records != 0) close_file();
     print_table();
     benchmark::Shutdown();
     return 0;
