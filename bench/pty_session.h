@@ -129,9 +129,11 @@ public:
 
     // Runs program() on this thread while the driver types setup, then
     // `count` times key (paced, or all at once: typed ahead), then leave;
-    // returns the figures of one timed key.
+    // returns the figures of one timed key. quiet_ms: how long the program
+    // may wait on its own after the keys before it is done with them (a
+    // pause it times itself, which the settling would take for the end).
     Figures run(const std::function<void()>& program, const std::string& setup, const std::string& key, int count,
-                const std::vector<std::string>& leave, bool paced = true) {
+                const std::vector<std::string>& leave, bool paced = true, int quiet_ms = 0) {
         Figures f;
         std::thread driver([&] {
             pty_.type(setup);
@@ -146,6 +148,7 @@ public:
                 for (int i = 0; i < count; ++i) keys += key;
                 pty_.type(keys);
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(quiet_ms));
             settle();
             f.cpu_us = (thread_cpu(program_) - cpu0) * 1e6 / count;
             f.bytes = static_cast<double>(pty_.bytes() - bytes0) / count;
@@ -158,6 +161,27 @@ public:
         program();
         driver.join();
         return f;
+    }
+
+    // CPU microseconds of the program thread from the call of program()
+    // until it first waits for a key, then types leave.
+    double until_first_wait(const std::function<void()>& program, const std::vector<std::string>& leave) {
+        std::atomic<bool> started{false};
+        double cpu0 = 0, cpu_us = 0;
+        std::thread driver([&] {
+            while (!started) std::this_thread::yield();
+            settle();
+            cpu_us = (thread_cpu(program_) - cpu0) * 1e6;
+            for (const std::string& k : leave) {
+                pty_.type(k);
+                settle();
+            }
+        });
+        cpu0 = thread_cpu(program_);
+        started = true;
+        program();
+        driver.join();
+        return cpu_us;
     }
 
 private:

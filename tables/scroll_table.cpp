@@ -119,6 +119,7 @@ void ScrollTable::first_page() {
     }
     highlight() = 1;
     show_page();
+    shown_ = Shown::FirstPage;
 }
 
 void ScrollTable::last_page() {
@@ -131,6 +132,15 @@ void ScrollTable::last_page() {
     }
     highlight() = remembered;
     show_page();
+    shown_ = Shown::LastPage;
+}
+
+// The page as first_page() or last_page() would read it again, the file
+// left as they leave it.
+void ScrollTable::keep_page(Shown shown) {
+    target_ = 0;
+    file().clear(ClearTo::Blank);
+    shown_ = shown;
 }
 
 void ScrollTable::fill_from_current() {
@@ -246,6 +256,8 @@ void ScrollTable::run() {
         const kit::Accepted a = loop.accept();
         const int key = a.key;
         const int field = a.field;
+        const Shown shown = shown_;
+        shown_ = Shown::Other;
 
         if (key == keys::F1 && def_.help) {
             if (field == POINT_FIELD) read_highlighted();
@@ -279,14 +291,14 @@ void ScrollTable::run() {
         // Back to the rows after every key: the accept would otherwise pass
         // field 1 with the last key code, which may be the Esc that closed a
         // form or the help window.
-        if (!hooks_.table_key(*this, key) && act(key)) break;
+        if (!hooks_.table_key(*this, key) && act(key, shown)) break;
         screen::select_field(POINT_FIELD);
     }
     page_.clear();
 }
 
 // True when the table is left (a pick).
-bool ScrollTable::act(int key) {
+bool ScrollTable::act(int key, Shown shown) {
     switch (key) {
     case keys::INS:
         call_add_form();
@@ -357,11 +369,19 @@ bool ScrollTable::act(int key) {
         show_page();
         break;
     case keys::CTRL_PGDN:
-        last_page();
+        if (shown == Shown::LastPage) {
+            keep_page(shown);
+        } else {
+            last_page();
+        }
         highlight() = page_.size() > 0 ? page_.size() : 1;
         break;
     case keys::CTRL_PGUP:
-        first_page();
+        if (shown == Shown::FirstPage) {
+            keep_page(shown);
+        } else {
+            first_page();
+        }
         highlight() = 1;
         break;
     default:

@@ -150,7 +150,13 @@ public:
     void show_row(int i);
 
 private:
-    bool act(int key);
+    // What the last key left on the page: the first or the last page as
+    // first_page() or last_page() read it. Another Ctrl+PgUp or Ctrl+PgDn
+    // would read the same records again, so it only moves the highlight.
+    enum class Shown { Other, FirstPage, LastPage };
+
+    bool act(int key, Shown shown);
+    void keep_page(Shown shown);
     void scroll_rows(int count);
 
     const TableDef& def_;
@@ -160,6 +166,7 @@ private:
     std::int64_t target_ = 0;
     bool found_ = false;
     bool usable_ = true;
+    Shown shown_ = Shown::Other;
     // The scroll area: the bar's first row and column, page-size rows by the bar's width.
     int area_row_ = 1, area_col_ = 1, area_width_ = 1;
 };

@@ -13,7 +13,14 @@
 // clock and the record service all count). The form is a stand-in that
 // returns at once, so Ins costs the highest-number lookup and the form call.
 // The files are made once in /tmp/carledger-bench-roster (bulk loaded, keys
-// built by the record service) and each run browses a copy.
+// built by the record service) and each run browses a copy in a folder of
+// its own.
+//
+// The same keys run again on the real terminal layer in a pseudo-terminal
+// (xterm-256color), typed one at a time (one every 5 ms) and typed ahead:
+// CPU of the program thread, bytes and writes per key, medians of the
+// repetitions, with `less` scrolling a 1,000,000-line file in the same run.
+// A locator burst is typed at once and timed until its pause has passed.
 //
 // Usage: bench_roster_tables [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -30,6 +37,7 @@
 #include <vector>
 
 #include "bench/bulk_load.h"
+#include "bench/pty_session.h"
 #include "harness/harness.h"
 #include "kit/request.h"
 #include "records/record_file.h"
@@ -93,20 +101,39 @@ void make_file(int n, const fs::path& target) {
     if (!fs::exists(target)) std::fprintf(stderr, "could not make %s\n", target.c_str());
 }
 
+int open_records = 0;  // the records of the working copy open now (0: none)
+
+void close_file();
+
+// Opens a working copy of the roster of n records in a folder of this run's
+// own; the copy stays open for the next run of the same size (the tables
+// only browse it: the form is a stand-in that writes nothing).
 void open_file_of(int n) {
+    if (open_records == n) return;
+    if (open_records != 0) close_file();
     fs::create_directories(cache_dir);
     fs::path cached = cache_dir / ("roster-" + std::to_string(n) + ".DAT");
     if (!fs::exists(cached)) {
         std::fprintf(stderr, "making %d roster records (kept in %s)\n", n, cached.c_str());
         make_file(n, cached);
     }
-    fs::path work = cache_dir / ("work-" + std::to_string(n));
+    fs::path work = cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     fs::current_path(work);
     fs::copy_file(cached, "ROSTER.DAT");
     records::ROSTER().open();
     if (records::error_code() != 0) std::fprintf(stderr, "open: %s\n", records::error_text().c_str());
+    open_records = n;
+}
+
+// Closes the working copy and removes its folder.
+void close_file() {
+    open_records = 0;
+    records::close_all();
+    fs::path work = fs::current_path();
+    fs::current_path(cache_dir);
+    if (work.parent_path() == cache_dir) fs::remove_all(work);
 }
 
 double cpu_seconds() {
@@ -187,7 +214,73 @@ void table_key(benchmark::State& st, int records, const KeyRun& run) {
         st.counters["x_1000"] = us / baseline_us[run.name];
     }
     counted = nullptr;
-    records::close_all();
+}
+
+// The key on the real terminal: the bytes xterm sends for it.
+std::string key_bytes(const std::vector<int>& keys_typed) {
+    std::string s;
+    for (int key : keys_typed) {
+        switch (key) {
+        case keys::DOWN: s += "\x1b[B"; break;
+        case keys::PGDN: s += "\x1b[6~"; break;
+        case keys::CTRL_PGDN: s += "\x1b[6;5~"; break;
+        case keys::CTRL_PGUP: s += "\x1b[5;5~"; break;
+        case keys::END: s += "\x1b[F"; break;
+        case keys::INS: s += "\x1b[2~"; break;
+        default: s += static_cast<char>(key); break;
+        }
+    }
+    return s;
+}
+
+struct PtyRow {
+    double paced_us = 0, ahead_us = 0, bytes = 0, writes = 0;
+};
+std::map<std::pair<std::string, int>, PtyRow> pty_rows;
+
+void pty_table_key(benchmark::State& st, int records, const KeyRun& run, bool paced) {
+    open_file_of(records);
+    roster::RosterTableDef def = run.table();
+    def.table.form = &stand_in_form;
+    const bool burst = run.key.size() > 1;
+    std::vector<double> cpu, bytes, writes;
+    for (auto _ : st) {
+        bench::PtyProgram program("xterm-256color", "\x1b[?69;2$y");
+        auto f = program.run([&] {
+            records::ROS.CATEGORY = run.category;
+            REQUEST = 2;
+            roster::run_roster_table(def);
+        }, key_bytes(run.setup), key_bytes(run.key), burst ? 1 : run.count, {"\x1b"}, paced, burst ? 700 : 0);
+        st.SetIterationTime(f.cpu_us * 1e-6);
+        cpu.push_back(f.cpu_us);
+        bytes.push_back(f.bytes);
+        writes.push_back(f.writes);
+    }
+    PtyRow& row = pty_rows[{run.name, records}];
+    (paced ? row.paced_us : row.ahead_us) = bench::median(cpu);
+    if (paced) {
+        row.bytes = bench::median(bytes);
+        row.writes = bench::median(writes);
+        st.counters["bytes_per_key"] = row.bytes;
+        st.counters["writes_per_key"] = row.writes;
+    }
+    st.counters["cpu_us_per_key"] = bench::median(cpu);
+}
+
+double less_down = 0, less_pgdn = 0;
+
+void less_keys(benchmark::State& st) {
+    std::string file = bench::lines_file(1000000);
+    std::vector<double> down, pgdn;
+    for (auto _ : st) {
+        down.push_back(bench::less_cpu_us(file, "\x1b[B", 400));
+        pgdn.push_back(bench::less_cpu_us(file, "\x1b[6~", 200));
+        st.SetIterationTime(down.back() * 1e-6);
+    }
+    less_down = bench::median(down);
+    less_pgdn = bench::median(pgdn);
+    st.counters["down_us"] = less_down;
+    st.counters["pgdn_us"] = less_pgdn;
 }
 
 const std::vector<KeyRun> runs = {
@@ -208,17 +301,60 @@ const std::vector<KeyRun> runs = {
 };
 
 int register_all() {
-    for (const KeyRun& run : runs)
-        for (int records : {1000, 1000000})
+    for (int records : {1000, 1000000})
+        for (const KeyRun& run : runs)
             benchmark::RegisterBenchmark((std::string(run.name) + "/" + std::to_string(records)).c_str(),
                                          [records, &run](benchmark::State& st) { table_key(st, records, run); })
                 ->Iterations(run.iterations)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
+    for (int records : {1000, 1000000})
+        for (const KeyRun& run : runs) {
+            if (std::string(run.name).find("InsUpToTheForm") != std::string::npos) continue;
+            for (bool paced : {true, false}) {
+                if (!paced && run.key.size() > 1) continue;  // a burst is typed at once either way
+                benchmark::RegisterBenchmark(
+                    (std::string(paced ? "pty/" : "pty_typed_ahead/") + run.name + "/" + std::to_string(records)).c_str(),
+                    [records, &run, paced](benchmark::State& st) { pty_table_key(st, records, run, paced); })
+                    ->Iterations(5)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+            }
+        }
+    benchmark::RegisterBenchmark("less/1000000lines", less_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
 
+void print_table() {
+    std::printf("\nCPU a key on the terminal (medians): keys typed one at a time (one every 5 ms), and typed ahead\n");
+    std::printf("%-34s %10s %10s %10s %10s %7s  %s\n", "key (1M records)", "terminal", "typed ahd", "bytes/key", "writes",
+                "x 1000", "against target");
+    for (const KeyRun& run : runs) {
+        auto it = pty_rows.find({run.name, 1000000});
+        if (it == pty_rows.end()) continue;
+        const PtyRow& r = it->second;
+        const PtyRow& base = pty_rows[{run.name, 1000}];
+        const double x1000 = base.paced_us > 0 ? r.paced_us / base.paced_us : 0;
+        const bool page = run.key[0] == keys::PGDN || run.key[0] == keys::CTRL_PGDN || run.key[0] == keys::CTRL_PGUP;
+        const double less = page ? less_pgdn : less_down;
+        std::printf("%-34s %8.1fus %8.1fus %10.0f %10.2f %7.2f  %.1f us / 100 us = %.2f (%s)", run.name, r.paced_us,
+                    r.ahead_us, r.bytes, r.writes, x1000, r.paced_us, r.paced_us / 100, r.paced_us < 100 ? "met" : "MISSED");
+        if (less > 0) std::printf("; against less %.1f us = %.2f (%s)", less, r.paced_us / less, r.paced_us <= less ? "met" : "MISSED");
+        std::printf("; x1000 %.2f / 2 (%s)\n", x1000, x1000 <= 2 ? "met" : "MISSED");
+    }
+    std::printf("less on 1,000,000 lines, keys typed one at a time: Down %.1f us, PgDn %.1f us of CPU a key\n", less_down,
+                less_pgdn);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (open_records != 0) close_file();
+    print_table();
+    benchmark::Shutdown();
+    return 0;
+}

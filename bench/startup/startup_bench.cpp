@@ -7,19 +7,30 @@
 // end or a damaged key met) and the start after another tool changed a
 // hundred records.
 //
-// The rosters are made once in /tmp/carledger-bench-startup.
+// The same start-up runs again on the real terminal layer in a
+// pseudo-terminal (xterm-256color): CPU of the program thread until the main
+// menu waits for its first key, against the CPU of opening the four files raw.
+//
+// The rosters are made once in a cache folder named after the record files'
+// layout version (a file of an older layout would be upgraded at every open
+// of its copy); each run works on copies in a folder of its own, so that runs
+// sharing the cache neither clash on a file's lock nor change each other's files.
 // Usage: bench_startup [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
+#include <vector>
 #include <map>
 #include <string>
 
 #include "app/startup.h"
 #include "bench/bulk_load.h"
+#include "bench/pty_session.h"
 #include "harness/harness.h"
+#include "records/layout.h"
 #include "records/record_file.h"
 #include "screen/screen.h"
 
@@ -27,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path cache_dir = "/tmp/carledger-bench-startup";
+const fs::path cache_dir = "/tmp/carledger-bench-startup-layout" + std::to_string(records::LAYOUT_VERSION);
 const char* const FILES[] = {"RRCAT.DAT", "ROSTER.DAT", "SCALES.DAT", "ROADNAME.DAT"};
 
 void fill_roster(int i) {
@@ -45,9 +56,9 @@ void fill_roster(int i) {
     ROS.PRONUMBER.units = i;
 }
 
-// A folder holding the four files, the roster with n records.
+// This run's folder holding the four files, the roster with n records.
 fs::path folder_of(int n) {
-    const fs::path folder = cache_dir / ("work-" + std::to_string(n));
+    const fs::path folder = cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid()));
     if (fs::exists(folder / "ROSTER.DAT")) return folder;
     fs::create_directories(folder);
     fs::current_path(folder);
@@ -128,17 +139,41 @@ void RawOpenFourDatabases(benchmark::State& state) {
     }
 }
 
+// On the real terminal layer: CPU until the main menu waits for a key.
+void StartupToMainMenuOnTerminal(benchmark::State& state) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        bench::PtyProgram program("xterm-256color", "\x1b[?69;2$y");
+        cpu.push_back(program.until_first_wait([] { program_body(); }, {"\x1b", "\x1b", "\x1b"}));
+        records::close_all();
+        state.SetIterationTime(cpu.back() * 1e-6);
+    }
+    state.counters["median_cpu_us"] = bench::median(cpu);
+}
+
+void RemoveRunFolders() {
+    fs::current_path(cache_dir);
+    for (int n : {1000, 1000000}) fs::remove_all(cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid())));
+}
+
 BENCHMARK(StartupToMainMenu)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartupToMainMenuOnTerminal)->Arg(1000000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps the times of the runs for the ratios printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, double> times, cpu;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            auto median = r.counters.find("median_cpu_us");
+            if (median != r.counters.end()) cpu[r.benchmark_name()] = median->second;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -158,6 +193,13 @@ int main(int argc, char** argv) {
                     t[start_1m] / t[raw_1m]);
         std::printf("growth of start-up from 1,000 to 1,000,000 records: %.2fx\n", t[start_1m] / t[start_1k]);
     }
+    const char* pty_1m = "StartupToMainMenuOnTerminal/1000000/iterations:7/manual_time";
+    auto& c = reporter.cpu;
+    if (c.count(pty_1m) && c.count(raw_1m))
+        std::printf("start-up on the terminal at 1,000,000 records: median %.0f us CPU, %.2fx the %.0f us CPU of raw SQLite "
+                    "opening the four files (target 2x: %s)\n",
+                    c[pty_1m], c[pty_1m] / c[raw_1m], c[raw_1m], c[pty_1m] / c[raw_1m] <= 2 ? "met" : "MISSED");
+    RemoveRunFolders();
     benchmark::Shutdown();
     return 0;
 }

@@ -277,6 +277,48 @@ TEST_F(LongScaleFile, DownOnTheLastRecordAndUpOnTheFirstChangeNothing) {
     EXPECT_TRUE(h.script_done());
 }
 
+// The first or the last page again is the page on the screen: the highlight
+// moves to its top or bottom row and no record is read again, until some
+// other key has changed the page.
+TEST_F(LongScaleFile, CtrlPgUpOnTheFirstPageAndCtrlPgDnOnTheLastOnlyMoveTheHighlight) {
+    CountedScaleTable table;
+    h.key(keys::END)
+        .checkpoint([&] { table.file().reset(); })
+        .key(keys::CTRL_PGUP)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "*10 12 14 16 18 20 22 24");
+            EXPECT_EQ(table.file().reads(), 0);
+        })
+        .key(keys::CTRL_PGDN)
+        .key(keys::HOME)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "*54 56 58 60 62 64 66 68");
+            table.file().reset();
+        })
+        .key(keys::CTRL_PGDN)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "54 56 58 60 62 64 66 *68");
+            EXPECT_EQ(table.file().reads(), 0);
+        })
+        .key(keys::UP)
+        .key(keys::CTRL_PGDN)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "54 56 58 60 62 64 66 *68"); })
+        .key(keys::PGUP)
+        .key(keys::CTRL_PGDN)
+        .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "54 56 58 60 62 64 66 *68"); })
+        .key(keys::CTRL_PGUP)
+        .key(keys::PGDN)
+        .checkpoint([&] { table.file().reset(); })
+        .key(keys::CTRL_PGUP)
+        .checkpoint([&] {
+            EXPECT_EQ(page(SCALE_PAGE), "*10 12 14 16 18 20 22 24");
+            EXPECT_GT(table.file().reads(), 0);
+        })
+        .key(keys::ESC);
+    table.run();
+    EXPECT_TRUE(h.script_done());
+}
+
 // A read that reports an error has read nothing: no row is repeated or
 // made up from what the buffer held.
 TEST_F(LongScaleFile, AFailedReadEndsAMoveWithTheRowsReadSoFar) {
