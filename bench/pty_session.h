@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "platform/ncurses_terminal.h"
 #include "platform/system_clock.h"
 #include "platform/system_speaker.h"
@@ -255,6 +257,33 @@ inline std::string lines_file(int n) {
     for (int i = 1; i <= n; ++i) std::fprintf(f, "%07d line of a file that a pager shows, with some words %d\n", i, i * 7919 % 1000);
     std::fclose(f);
     return path;
+}
+
+// The pager's CPU for Down and PgDn on a file of 1,000,000 lines, keys typed
+// one at a time: a benchmark of its own, run beside the program's keys so
+// that their ratios to the pager come from the same run. The medians stay
+// in pager_keys() for the summary lines.
+struct PagerKeys {
+    double down_us = 0;
+    double pgdn_us = 0;
+};
+
+inline PagerKeys& pager_keys() {
+    static PagerKeys keys;
+    return keys;
+}
+
+inline void measure_pager_keys(benchmark::State& st) {
+    const std::string file = lines_file(1000000);
+    std::vector<double> down, pgdn;
+    for (auto _ : st) {
+        down.push_back(less_cpu_us(file, "\x1b[B", 400));
+        pgdn.push_back(less_cpu_us(file, "\x1b[6~", 200));
+        st.SetIterationTime(down.back() * 1e-6);
+    }
+    pager_keys() = {median(down), median(pgdn)};
+    st.counters["down_us"] = pager_keys().down_us;
+    st.counters["pgdn_us"] = pager_keys().pgdn_us;
 }
 
 }  // namespace bench

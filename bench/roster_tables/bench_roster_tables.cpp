@@ -267,22 +267,6 @@ void pty_table_key(benchmark::State& st, int records, const KeyRun& run, bool pa
     st.counters["cpu_us_per_key"] = bench::median(cpu);
 }
 
-double less_down = 0, less_pgdn = 0;
-
-void less_keys(benchmark::State& st) {
-    std::string file = bench::lines_file(1000000);
-    std::vector<double> down, pgdn;
-    for (auto _ : st) {
-        down.push_back(bench::less_cpu_us(file, "\x1b[B", 400));
-        pgdn.push_back(bench::less_cpu_us(file, "\x1b[6~", 200));
-        st.SetIterationTime(down.back() * 1e-6);
-    }
-    less_down = bench::median(down);
-    less_pgdn = bench::median(pgdn);
-    st.counters["down_us"] = less_down;
-    st.counters["pgdn_us"] = less_pgdn;
-}
-
 const std::vector<KeyRun> runs = {
     {"MODROADTABLE/LocatorBurst4", &roster::modroad_table, "", {}, {'A', 'B', 'C', 'D'}, 1, 40},
     {"MODROADTABLE/DownAtBottomRow", &roster::modroad_table, "", {keys::END}, {keys::DOWN}, 200, 5},
@@ -321,7 +305,7 @@ int register_all() {
                     ->Unit(benchmark::kMicrosecond);
             }
         }
-    benchmark::RegisterBenchmark("less/1000000lines", less_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("less/1000000lines", bench::measure_pager_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
@@ -337,14 +321,14 @@ void print_table() {
         const PtyRow& base = pty_rows[{run.name, 1000}];
         const double x1000 = base.paced_us > 0 ? r.paced_us / base.paced_us : 0;
         const bool page = run.key[0] == keys::PGDN || run.key[0] == keys::CTRL_PGDN || run.key[0] == keys::CTRL_PGUP;
-        const double less = page ? less_pgdn : less_down;
+        const double less = page ? bench::pager_keys().pgdn_us : bench::pager_keys().down_us;
         std::printf("%-34s %8.1fus %8.1fus %10.0f %10.2f %7.2f  %.1f us / 100 us = %.2f (%s)", run.name, r.paced_us,
                     r.ahead_us, r.bytes, r.writes, x1000, r.paced_us, r.paced_us / 100, r.paced_us < 100 ? "met" : "MISSED");
         if (less > 0) std::printf("; against less %.1f us = %.2f (%s)", less, r.paced_us / less, r.paced_us <= less ? "met" : "MISSED");
         std::printf("; x1000 %.2f / 2 (%s)\n", x1000, x1000 <= 2 ? "met" : "MISSED");
     }
-    std::printf("less on 1,000,000 lines, keys typed one at a time: Down %.1f us, PgDn %.1f us of CPU a key\n", less_down,
-                less_pgdn);
+    std::printf("less on 1,000,000 lines, keys typed one at a time: Down %.1f us, PgDn %.1f us of CPU a key\n", bench::pager_keys().down_us,
+                bench::pager_keys().pgdn_us);
 }
 
 }  // namespace

@@ -241,22 +241,6 @@ void pty_table_key(benchmark::State& st, int records, KeyRun run, bool paced) {
     close_file();
 }
 
-double g_less_down = 0, g_less_pgdn = 0;
-
-void less_keys(benchmark::State& st) {
-    std::string file = bench::lines_file(1000000);
-    std::vector<double> down, pgdn;
-    for (auto _ : st) {
-        down.push_back(bench::less_cpu_us(file, "\x1b[B", 400));
-        pgdn.push_back(bench::less_cpu_us(file, "\x1b[6~", 200));
-        st.SetIterationTime(down.back() * 1e-6);
-    }
-    g_less_down = bench::median(down);
-    g_less_pgdn = bench::median(pgdn);
-    st.counters["down_us"] = g_less_down;
-    st.counters["pgdn_us"] = g_less_pgdn;
-}
-
 const std::vector<KeyRun> runs = {
     {"DownAtBottomRow", {keys::END}, keys::DOWN, 200},
     {"UpAtTopRow", {keys::CTRL_PGDN, keys::HOME}, keys::UP, 200},
@@ -285,7 +269,7 @@ int register_all() {
                     ->Iterations(5)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("less/1000000lines", less_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("less/1000000lines", bench::measure_pager_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
@@ -304,7 +288,7 @@ void print_table() {
         bool nothing = std::string(run.name) == "NothingChanges";
         double target = nothing ? 50 : 100;
         bool page = run.key == keys::PGDN || run.key == keys::PGUP || run.key == keys::CTRL_PGDN || run.key == keys::CTRL_PGUP;
-        double less = page ? g_less_pgdn : g_less_down;
+        double less = page ? bench::pager_keys().pgdn_us : bench::pager_keys().down_us;
         std::printf("%-16s %6.1fus %8.1fus %8.1fus %10.0f %8.2f %7.2f  %.1f us / %.0f us target = %.2f (%s)", run.name,
                     r.headless_us, r.pty_us, r.ahead_us, r.bytes, r.writes, x1000, r.pty_us, target, r.pty_us / target,
                     r.pty_us < target ? "met" : "MISSED");
@@ -314,7 +298,7 @@ void print_table() {
         std::printf("; writes %.2f / 1 (%s)\n", r.writes, r.writes <= 1.0 ? "met" : "MISSED");
     }
     std::printf("less on 1,000,000 lines, keys typed one at a time: Down %.1f us, PgDn %.1f us of CPU a key\n",
-                g_less_down, g_less_pgdn);
+                bench::pager_keys().down_us, bench::pager_keys().pgdn_us);
 }
 
 }  // namespace
