@@ -49,6 +49,21 @@ public:
     int slave() const { return slave_; }
     int master() const { return master_; }
 
+    // fork() with the reader thread stopped, so that the child does not start
+    // with a lock that thread held at the fork (the allocator's, the
+    // output's) and hang at its first allocation; the parent's reader goes
+    // on afterwards with nothing lost, the bytes waiting in the pty.
+    pid_t fork_child() {
+        stop_ = true;
+        reader_.join();
+        const pid_t pid = fork();
+        if (pid != 0) {
+            stop_ = false;
+            reader_ = std::thread([this] { read_loop(); });
+        }
+        return pid;
+    }
+
     // Waits until text has been written (up to 10 s).
     void wait_for(std::string_view text) {
         for (int i = 0; i < 1000; ++i) {
@@ -437,7 +452,7 @@ bool fatal_by_default(int sig) { return sig != SIGSEGV && sig != SIGABRT && sig 
 TEST(NcursesTerminalSignals, TerminalIsPutBackOnEverySignal) {
     for (int sig : ENDING_SIGNALS) {
         Pty pty(25, 80);
-        pid_t child = fork();
+        pid_t child = pty.fork_child();
         ASSERT_GE(child, 0);
         if (child == 0) {
             rlimit no_core{0, 0};
@@ -506,7 +521,7 @@ TEST_F(NcursesTerminalTest, EscF12AndCtrlCQuitFromTheRequestToEnlarge) {
 
 TEST(NcursesTerminalQuit, WithoutAQuitActionTheTerminalIsPutBackAndTheProcessEnds) {
     Pty pty(20, 70);
-    pid_t child = fork();
+    pid_t child = pty.fork_child();
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(20);
