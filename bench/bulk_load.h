@@ -7,6 +7,8 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -106,6 +108,48 @@ inline bool make_cached(records::File file, int n, const std::function<void(int)
     }
     fs::copy_file(cached, name, fs::copy_options::overwrite_existing);
     return true;
+}
+
+// A working copy of the cached file `cache_dir/cache_name` (made first, in a
+// child process so that the memory loading takes is not counted against
+// what is measured after) in a folder of this process's own under
+// cache_dir, since other runs may share the cache; the folder becomes the
+// current one and the file is opened.
+inline void open_working_copy(records::File file, int n, const std::function<void(int)>& fill,
+                              const std::filesystem::path& cache_dir, const std::string& cache_name) {
+    namespace fs = std::filesystem;
+    fs::create_directories(cache_dir);
+    if (!fs::exists(cache_dir / cache_name)) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const fs::path scratch = cache_dir / ("scratch-" + std::to_string(getpid()));
+            fs::create_directories(scratch);
+            fs::current_path(scratch);
+            const bool ok = make_cached(file, n, fill, cache_dir, cache_name);
+            fs::current_path(cache_dir);
+            fs::remove_all(scratch);
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    const fs::path work = cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::current_path(work);
+    if (!make_cached(file, n, fill, cache_dir, cache_name))
+        std::fprintf(stderr, "could not make %s\n", (cache_dir / cache_name).c_str());
+    records::file(file).open();
+    if (records::error_code() != 0) std::fprintf(stderr, "open: %s\n", records::error_text().c_str());
+}
+
+// Closes the files and removes the working folder open_working_copy made.
+inline void close_working_copy(const std::filesystem::path& cache_dir) {
+    namespace fs = std::filesystem;
+    records::close_all();
+    const fs::path work = fs::current_path();
+    fs::current_path(cache_dir);
+    if (work.parent_path() == cache_dir) fs::remove_all(work);
 }
 
 }  // namespace bench

@@ -83,24 +83,6 @@ void fill_car(int i) {
     r.MODMODEL = "40FT BOX";
 }
 
-void make_file(int n, const fs::path& target) {
-    pid_t child = fork();
-    if (child == 0) {
-        fs::path dir = cache_dir / ("making-" + std::to_string(n));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        const bool ok = bench::bulk_load(records::File::ROSTER, n, fill_car);
-        if (ok) fs::rename("ROSTER.DAT", target);
-        fs::current_path(cache_dir);
-        fs::remove_all(dir);
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!fs::exists(target)) std::fprintf(stderr, "could not make %s\n", target.c_str());
-}
-
 int open_records = 0;  // the records of the working copy open now (0: none)
 
 void close_file();
@@ -111,29 +93,14 @@ void close_file();
 void open_file_of(int n) {
     if (open_records == n) return;
     if (open_records != 0) close_file();
-    fs::create_directories(cache_dir);
-    fs::path cached = cache_dir / ("roster-" + std::to_string(n) + ".DAT");
-    if (!fs::exists(cached)) {
-        std::fprintf(stderr, "making %d roster records (kept in %s)\n", n, cached.c_str());
-        make_file(n, cached);
-    }
-    fs::path work = cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::current_path(work);
-    fs::copy_file(cached, "ROSTER.DAT");
-    records::ROSTER().open();
-    if (records::error_code() != 0) std::fprintf(stderr, "open: %s\n", records::error_text().c_str());
+    bench::open_working_copy(records::File::ROSTER, n, fill_car, cache_dir, "roster-" + std::to_string(n) + ".DAT");
     open_records = n;
 }
 
 // Closes the working copy and removes its folder.
 void close_file() {
     open_records = 0;
-    records::close_all();
-    fs::path work = fs::current_path();
-    fs::current_path(cache_dir);
-    if (work.parent_path() == cache_dir) fs::remove_all(work);
+    bench::close_working_copy(cache_dir);
 }
 
 double cpu_seconds() {

@@ -55,51 +55,13 @@ std::string category_of(int i) {
     return s;
 }
 
-// RRCAT.DAT of n records, bulk loaded with keys left empty, then the keys
-// built by the record service. Runs in a child process so that the memory
-// it takes is not counted against browsing.
-void make_file(int n, const fs::path& target) {
-    pid_t child = fork();
-    if (child == 0) {
-        fs::path dir = cache_dir / ("making-" + std::to_string(n));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        const int code = bench::bulk_load(records::File::RRCAT, n, [](int i) { records::CAT.CATEGORY = category_of(i); }) ? 0 : 1;
-        if (code == 0) fs::rename("RRCAT.DAT", target);
-        fs::current_path(cache_dir);
-        fs::remove_all(dir);
-        _exit(code == 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!fs::exists(target)) std::fprintf(stderr, "could not make %s\n", target.c_str());
-}
-
 // Closes the working copy and removes its folder.
-void close_file() {
-    records::close_all();
-    fs::path work = fs::current_path();
-    fs::current_path(cache_dir);
-    if (work.parent_path() == cache_dir) fs::remove_all(work);
-}
+void close_file() { bench::close_working_copy(cache_dir); }
 
 // Opens a working copy of the file of n records in its own folder.
 void open_file_of(int n) {
-    fs::create_directories(cache_dir);
-    fs::path cached = cache_dir / ("rrcat-" + std::to_string(n) + ".DAT");
-    if (!fs::exists(cached)) {
-        std::fprintf(stderr, "making %d category-types (kept in %s)\n", n, cached.c_str());
-        make_file(n, cached);
-    }
-    // a folder of this run's own: other runs may share the cache
-    fs::path work = cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::current_path(work);
-    fs::copy_file(cached, "RRCAT.DAT");
-    records::RRCAT().open();
-    if (records::error_code() != 0) std::fprintf(stderr, "open: %s\n", records::error_text().c_str());
+    bench::open_working_copy(records::File::RRCAT, n, [](int i) { records::CAT.CATEGORY = category_of(i); }, cache_dir,
+                             "rrcat-" + std::to_string(n) + ".DAT");
 }
 
 double cpu_seconds() {
