@@ -253,3 +253,15 @@ e2e_fail() {
     e2e_dump
     exit 1
 }
+
+# From the start of the program to the STANDARD print menu: main menu,
+# STANDARD level, its print item. Fails the test when a step does not show.
+e2e_to_standard_print_menu() {
+    e2e_wait_for "CARLEDGER - Version 1.1" || e2e_fail "no main menu"
+    e2e_send Enter
+    e2e_wait_for "STANDARD" || e2e_fail "no level menu"
+    e2e_send Enter
+    e2e_wait_for "STANDARD LEVEL" || e2e_fail "no STANDARD menu"
+    e2e_send S Enter
+    e2e_wait_for "Select roster to print" || e2e_fail "no print menu"
+}

@@ -21,13 +21,7 @@ chmod +x "$folder/bin/lp"
 export PATH="$folder/bin:$PATH"
 
 e2e_start_program "$binary"
-e2e_wait_for "CARLEDGER - Version 1.1" || fail "no main menu"
-e2e_send Enter
-e2e_wait_for "STANDARD" || fail "no level menu"
-e2e_send Enter
-e2e_wait_for "STANDARD LEVEL" || fail "no STANDARD menu"
-e2e_send S Enter
-e2e_wait_for "Select roster to print" || fail "no print menu"
+e2e_to_standard_print_menu
 e2e_send Enter
 for i in $(seq 1 200); do
     [[ -s "$folder/jobs/job0" ]] && break
