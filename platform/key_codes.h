@@ -56,6 +56,7 @@ constexpr int ALT_F(int n) { return 3072 + n; }
 constexpr int SHIFT_F(int n) { return 3584 + n; }
 inline constexpr int F1 = F(1);
 inline constexpr int F2 = F(2);
+inline constexpr int F3 = F(3);
 inline constexpr int F5 = F(5);
 inline constexpr int F10 = F(10);
 inline constexpr int F12 = F(12);

@@ -31,6 +31,9 @@ constexpr int PAUSE = 50;              // hundredths
 
 bool is_character(int key) { return key >= 32 && key <= 254; }
 
+// The keys the locator takes into its text.
+bool locator_key(int key) { return is_character(key) || key == keys::BACKSPACE; }
+
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Equal as key values: the keys ignore the case of a to z.
@@ -45,9 +48,30 @@ void store_text(const screen::Var& var, std::string_view text) {
         var.text[i] = static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : ' ';
 }
 
-// Numbering on add, shared by every roster table.
+// Numbering on add and F3, shared by every roster table.
 class RosterHooks : public tables::TableHooks {
 public:
+    void before_accept(ScrollTable&) override { screen::alert(keys::F3); }
+
+    // F3 on a row: the add form, as after Ins, with the highlighted record's
+    // fields and notes filled in under the new record number.
+    bool table_key(ScrollTable& t, int key) override {
+        if (key != keys::F3) return false;
+        if (!t.read_highlighted()) {
+            screen::beep();
+            return true;
+        }
+        copy_ = records::ROS;
+        copying_ = true;
+        t.call_add_form();
+        copying_ = false;
+        if (REQUEST == kit::DONE) {
+            t.set_target(t.file().position());
+            t.position_at_target();
+        }
+        return true;
+    }
+
     bool can_add(ScrollTable& t) override {
         next_ = next_record_number(t.file());
         if (next_ < 1 || next_ > LAST_RECORD_NUMBER) {
@@ -58,11 +82,14 @@ public:
     }
     void prepare_add(ScrollTable& t) override {
         t.file().clear(ClearTo::Blank);
+        if (copying_) records::ROS = copy_;
         records::ROS.RECORDNUMBER.units = next_;
     }
 
 private:
     std::int64_t next_ = 1;
+    bool copying_ = false;
+    records::RosRecord copy_{};
 };
 
 class LocatorHooks : public RosterHooks {
@@ -99,10 +126,14 @@ public:
         place_cursor();
         store_text(locator_.field, typed());
 
+        // A locator key with another one waiting goes straight back to the
+        // accept, so that a burst positions once. A table key always acts
+        // now, before the key waiting behind it is read by whatever screen
+        // it opens.
         const int waiting = pause();
-        if (is_character(waiting) || waiting == keys::BACKSPACE) return true;
+        if (locator_key(key) && locator_key(waiting)) return true;
         if (count_ > 0) locate(t);
-        return false;
+        return RosterHooks::table_key(t, key);
     }
 
 private:
@@ -176,6 +207,7 @@ public:
     }
 
     void before_accept(ScrollTable& t) override {
+        RosterHooks::before_accept(t);
         records::ROS.CATEGORY = range_;
         screen::assign(line_, range_);
         // An empty category-type: the point field would give way at once and

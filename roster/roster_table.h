@@ -5,13 +5,21 @@
 //   highest ROS:RECORDNUMBER in ROS:AUTONUMBER order plus 1, 1 in an empty
 //   file, before the form is called with REQUEST 1. When the highest number
 //   is already 99999 the table beeps and the form is not opened.
+// - F3 on a row adds a copy: the add form opens as after Ins, with every
+//   field and the notes of the highlighted record in the buffer under the
+//   new number (a category table's category-type included), so the user
+//   changes what differs and saves a new record; the original is untouched.
 // - A locator table (locator.length > 0): the user types the start of the
 //   browse key's first field and the table jumps to the first record at or
 //   after it. Characters build the locator text up to its length, Backspace
 //   takes the last one off, any other key blanks it before it acts. After
 //   every key the table waits until another key is waiting or half a second
-//   has passed (screen::idle between looks); a waiting character or
-//   Backspace is taken first, so a burst of typing positions the file once.
+//   has passed (screen::idle between looks). After a character or
+//   Backspace, a waiting character or Backspace is taken first, so a burst
+//   of typing positions the file once. Any other key (Ins, Enter, Del, the
+//   moves) acts once, when the pause ends or as soon as another key is
+//   waiting, and always before that key is read: the key typed after Ins
+//   goes to the add form.
 //   Before positioning, the key's other fields are set to their lowest
 //   values, so the search starts at the typed text whatever row was
 //   highlighted; typed past the last record it shows the last page with the

@@ -144,7 +144,9 @@ Step NumberEditor::digit(int d) {
         if (slot_ >= count) return BEEP;
         std::uint64_t place = pow10(count - 1 - slot_);
         std::uint64_t mag = mag_ - (mag_ / place % 10) * place + static_cast<std::uint64_t>(d) * place;
-        if (!fits(mag, negative_)) return BEEP;
+        // The digits must fit their slots; a sign that then has no blank
+        // column shows as a number too large for the shape does.
+        if (!fits(mag, false)) return BEEP;
         mag_ = mag;
         ++slot_;
     }
@@ -190,7 +192,7 @@ Step NumberEditor::edit(int code) {
         break;
     case '-':
     case KP_MINUS:
-        if (stars_ || !fits(mag_, mag_ != 0)) return BEEP;
+        if (stars_) return BEEP;
         negative_ = mag_ != 0;
         return complete();
     case '+':

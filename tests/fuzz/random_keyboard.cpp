@@ -71,13 +71,14 @@ constexpr Weighted KEY_MIX[] = {
     {14, keys::ENTER}, {7, keys::ESC},     {2, keys::CTRL_ESC}, {6, keys::UP},
     {8, keys::DOWN},   {3, keys::PGUP},    {3, keys::PGDN},       {1, keys::CTRL_PGUP}, {1, keys::CTRL_PGDN},
     {2, keys::HOME},   {2, keys::END},     {2, keys::LEFT},       {2, keys::RIGHT},     {4, keys::INS},
-    {3, keys::DEL},    {3, keys::F1},      {2, keys::F2},         {3, keys::F5},        {4, keys::F10},
+    {3, keys::DEL},    {3, keys::F1},      {2, keys::F2},         {2, keys::F3},        {3, keys::F5},
+    {4, keys::F10},
     {3, keys::BACKSPACE}, {2, keys::TAB},  {1, keys::SHIFT_TAB},  {1, keys::CTRL_HOME}, {1, keys::CTRL_END},
     {22, 0},           {2, 1},
 };
 
 constexpr int ODD_KEYS[] = {
-    keys::F(3),      keys::F(4),       keys::F(6),          keys::F(7),        keys::F(8),   keys::F(9),
+    keys::F(4),      keys::F(6),       keys::F(7),          keys::F(8),        keys::F(9),
     keys::F(11),     keys::SHIFT_F(1), keys::CTRL_F(5),     keys::ALT_F(10),   keys::alt('x'), keys::ctrl('c'),
     keys::ctrl('q'), keys::ctrl('y'),  keys::SHIFT_ENTER,   keys::CTRL_ENTER,  keys::KP_STAR, keys::KP_PLUS,
     keys::KP_MINUS,  keys::SHIFT_ESC,  keys::CTRL_LEFT,     keys::CTRL_RIGHT,  keys::CTRL_BACKSPACE,

@@ -74,6 +74,29 @@ TEST_F(FormFlowTest, ShortFormAddsTheTypedRecordOnCompletingTheLastField) {
     EXPECT_EQ(current, records::ROSTER().position());
 }
 
+TEST_F(FormFlowTest, MinusCompletesFullNumberFieldsWithNegativeValues) {
+    prepare_add(8);
+    h.type("boxcar").key(keys::ENTER).type("ho").key(keys::ENTER).type("up").key(keys::ENTER);
+    h.type("123456789012-").checkpoint([&] { expect_cursor_at({9, 19}); });  // on to the manufacturer
+    h.type("athearn").key(keys::ENTER).type("40ft box").key(keys::ENTER);
+    h.type("plastic").key(keys::ENTER).type("red").key(keys::ENTER);
+    h.type("5000100-").checkpoint([&] { expect_cursor_at({13, 31}); });  // on to the location
+    h.type("shelf 3").key(keys::ENTER);
+    h.type("10000000-").checkpoint([&] {
+        expect_cursor_at({16, 17});  // on to the prototype's manufacturer
+        EXPECT_EQ(h.beeps(), 0);
+    });
+    h.type("pullman").key(keys::ENTER).type("ps-1").key(keys::ENTER).type("sp").key(keys::F10);
+    RECORDFORM();
+    EXPECT_TRUE(h.script_done());
+    EXPECT_EQ(REQUEST, kit::DONE);
+    auto saved = stored(8);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->MODNUMBER.units, -123456789012);
+    EXPECT_EQ(saved->COST.units, -5000100);
+    EXPECT_EQ(saved->CURRENTVALUE.units, -10000000);
+}
+
 TEST_F(FormFlowTest, RecordFormAddsEveryFieldWithItsNotes) {
     prepare_add(8);
     type_deluxe_record();
