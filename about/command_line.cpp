@@ -16,8 +16,9 @@ constexpr std::size_t LONGEST_PROBLEM = 200;
 // come as C2 80-C2 9F in UTF-8) written as U+001B.
 std::string shown(std::string_view text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size() && out.size() < LONGEST_PROBLEM; ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
+        if (out.size() >= LONGEST_PROBLEM && (c & 0xC0) != 0x80) break;  // cut between characters
         unsigned code = c;
         if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
             static_cast<unsigned char>(text[i + 1]) <= 0x9F)
