@@ -33,11 +33,13 @@ else
   build="$top/build-deb"
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   echo "building..."
-  quietly env CFLAGS="$(dpkg-buildflags --get CFLAGS)" \
-      CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-      LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-      cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-        -DCARLEDGER_TESTS=OFF -DCARLEDGER_BENCH=OFF
+  # On the command line, not in the environment, so that a build-deb/ made
+  # before takes them too.
+  quietly cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+      -DCARLEDGER_TESTS=OFF -DCARLEDGER_BENCH=OFF \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
   quietly cmake --build "$build" -j"${JOBS:-$(nproc)}"
 fi
 out=${PACKAGE_DIR:-$build}
