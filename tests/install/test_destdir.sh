@@ -28,6 +28,19 @@ cmake --install "$build" --prefix "$here/opt" >"$here/log" 2>&1 || { cat "$here/
 got=$(cd "$here/opt" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$want" ] || fail "install under a prefix holds"$'\n'"$got"
 
+# The README's command, staged into a DESTDIR instead of run with sudo.
+readme=$(awk '/^## / { s = ($0 == "## Install") } s && /^    sudo cmake --install / { sub(/^    sudo /, ""); print }' \
+         "$source/README.md")
+read -ra words <<<"$readme"
+if [ "${words[*]:0:3}" = "cmake --install build" ]; then
+  words[2]=$build
+  DESTDIR="$here/readme" "${words[@]}" >"$here/log" 2>&1 || { cat "$here/log"; fail "README's $readme"; }
+  prefix=$(sed -n 's/.*--prefix \([^ ]*\).*/\1/p' <<<"$readme")
+  [ -x "$here/readme$prefix/bin/carledger" ] || fail "README's $readme installed no bin/carledger under $prefix"
+else
+  fail "README's Install section shows no 'sudo cmake --install build': '$readme'"
+fi
+
 for name in "$@"; do
   [ -x "$here/opt/bin/$name" ] || fail "bin/$name is not executable"
   [ "$("$here/opt/bin/$name" --version </dev/null | head -1 | sed 's/ (carledger)//')" = "$name 1.1" ] ||

@@ -20,6 +20,10 @@ deb=$(tail -1 "$here/log")
 [ "$(basename "$deb")" = "carledger_1.1-1_$(dpkg --print-architecture).deb" ] || fail "package named $deb"
 [ "$(ls "$here/out")" = "$(basename "$deb")" ] || fail "package.sh left $(ls "$here/out")"
 
+readme=$(awk '/^## / { s = ($0 == "## Install") } s && /^    sudo apt install / { print $4 }' "$source/README.md")
+[ "$(dpkg --print-architecture)" != amd64 ] || [ "$readme" = "./build-deb/$(basename "$deb")" ] ||
+    fail "README installs '$readme', the package is $(basename "$deb")"
+
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = carledger ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 1.1-1 ] || fail "Version: $(field Version)"
