@@ -1,8 +1,12 @@
 // CARLEDGER: the program keeps a model railroader's equipment roster in four
 // record files of the current folder.
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "about/command_line.h"
 #include "app/devices.h"
 #include "app/startup.h"
 #include "platform/lp_printer.h"
@@ -13,7 +17,38 @@
 #include "reports/print_job.h"
 #include "screen/screen.h"
 
-int main() {
+namespace {
+
+constexpr char USAGE[] =
+    "Usage: carledger\n"
+    "       carledger --help\n"
+    "       carledger --version\n";
+
+const std::string HELP = std::string(USAGE) +
+    "\n"
+    "Keeps a model railroader's roster of equipment in four record files of the\n"
+    "current folder (RRCAT.DAT, ROSTER.DAT, SCALES.DAT, ROADNAME.DAT), made empty\n"
+    "at the first start. Needs a terminal of at least 80 x 25 and is worked from\n"
+    "the keyboard: F1 help, Enter choose, Esc back, F10 save, Ins add, Del delete,\n"
+    "F12 leave a screen at once. Rosters print through lp to the default\n"
+    "destination of the print system.\n"
+    "\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and the SQLite and ncurses libraries and end\n"
+    "\n"
+    "carledger-csv moves the records to and from CSV. man carledger tells more.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto status = about::standard_option("carledger", HELP, args, std::cout, std::cerr)) return *status;
+    if (!args.empty()) {
+        const std::string& a = args.front();
+        return about::wrong_command_line(
+            "carledger", a.size() > 1 && a[0] == '-' ? "unknown option " + a : "unexpected argument " + a, USAGE,
+            std::cerr);
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("carledger needs a terminal\n", stderr);
         return 1;

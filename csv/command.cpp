@@ -10,6 +10,7 @@ const char* const HELP =
     "Usage: carledger-csv export [ROSTER|RRCAT|SCALES|ROADNAME]\n"
     "       carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--add-lookups]\n"
     "       carledger-csv --help\n"
+    "       carledger-csv --version\n"
     "\n"
     "Moves CARLEDGER's records to and from spreadsheets. Run it in the folder\n"
     "that holds the record files, while CARLEDGER is not running there.\n"
@@ -45,7 +46,8 @@ int usage(std::ostream& err, const std::string& problem) {
     err << "carledger-csv: " << problem << "\n"
         << "Usage: carledger-csv export [ROSTER|RRCAT|SCALES|ROADNAME]\n"
         << "       carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--add-lookups]\n"
-        << "       carledger-csv --help\n";
+        << "       carledger-csv --help\n"
+        << "       carledger-csv --version\n";
     return 2;
 }
 

@@ -3,6 +3,7 @@
 //   carledger-csv export [ROSTER|RRCAT|SCALES|ROADNAME]
 //   carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--add-lookups]
 //   carledger-csv --help
+//   carledger-csv --version     (answered by main, as every executable does)
 //
 // run() takes the arguments after the program's name and answers the exit
 // status: 0 done, 1 refused (a file, a bad row), 2 a wrong command line.

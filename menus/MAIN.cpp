@@ -1,8 +1,11 @@
+#include "about/version.h"
 #include "kit/menu_loop.h"
 #include "kit/procedures.h"
 #include "kit/window_parts.h"
 #include "screen/screen.h"
 #include "values/text.h"
+
+#include <string>
 
 namespace menus {
 namespace {
@@ -33,7 +36,7 @@ const Window& main_window() {
                 shade(2, Cols{79, 79}, FRAME),
             },
             box(Rows{2, 5}, Cols{3, 78}, DOUBLE, FRAME),
-            usage_line(3, Cols{28, 54}, 30, "CARLEDGER - Version 1.1", TITLE),
+            usage_line(3, Cols{28, 54}, 30, std::string("CARLEDGER - Version ") + about::VERSION, TITLE),
             {
                 Display{.row = 4, .col = 5, .id = TODAY, .format = date_style(1), .colour = BODY},
                 shade(6, Cols{1, 4}, FRAME),

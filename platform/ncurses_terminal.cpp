@@ -573,4 +573,6 @@ void restore_terminal() {
     if (g_active != nullptr) g_active->stop();
 }
 
+std::string curses_library_version() { return curses_version(); }
+
 }  // namespace platform

@@ -80,4 +80,8 @@ private:
 // of the program that do not pass the terminal's destructor.
 void restore_terminal();
 
+// The ncurses library the process runs with, as it names itself
+// ("ncurses 6.4.20221231"); needs no terminal.
+std::string curses_library_version();
+
 }  // namespace platform

@@ -3,6 +3,9 @@
 #
 #   bash scripts/install-deps.sh run    build and run the program: compiler,
 #                                       CMake, ncursesw, SQLite and lp (cups-client)
+#   bash scripts/install-deps.sh package
+#                                       all of that, and what packing and
+#                                       checking the .deb use (file, lintian)
 #   bash scripts/install-deps.sh test   all of that, and what the tests and
 #                                       benchmarks use (the default)
 #
@@ -11,11 +14,13 @@
 set -euo pipefail
 what=${1:-test}
 run=(build-essential cmake pkg-config libsqlite3-dev libsqlite3-0 libncurses-dev libncursesw6 cups-client libcsv-dev)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 less cups-filters poppler-utils git)
+package=(file lintian)
+tests=(mandoc man-db libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 less cups-filters poppler-utils git)
 case "$what" in
   run) packages=("${run[@]}") ;;
-  test) packages=("${run[@]}" "${tests[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  package) packages=("${run[@]}" "${package[@]}") ;;
+  test) packages=("${run[@]}" "${package[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
