@@ -98,8 +98,8 @@ int make_page(const std::optional<std::string>& photos_dir, std::ostream& out, s
         }
         for (const std::string& w : photos.warnings) err << "carledger-html: " << shown(w) << "\n";
     }
-    if (!open_file(records::File::ROADNAME, err)) return 1;
-    if (!open_file(records::File::ROSTER, err)) {
+    if (!open_file(records::File::ROSTER, err)) return 1;
+    if (!open_file(records::File::ROADNAME, err)) {
         records::close_all();
         return 1;
     }
@@ -122,7 +122,7 @@ int make_page(const std::optional<std::string>& photos_dir, std::ostream& out, s
                            }
                        }
                        page.add_record(records::ROS, uri);
-                       if (options.progress && page.records() % 10000 == 0) {
+                       if (options.progress && page.records() > 10000 && page.records() % 10000 == 1) {
                            err << "\rcarledger-html: " << page.records() << " records read" << std::flush;
                            progress_shown = true;
                        }
