@@ -164,7 +164,7 @@ class RosterPage(unittest.TestCase):
         return self.driver.execute_script(script)
 
     def shown_numbers(self):
-        return [int(e.get_attribute('data-number')) for e in self.driver.find_elements(By.CSS_SELECTOR, '#rows .row')]
+        return self.js('return Array.from(document.querySelectorAll("#rows .row"), (e) => Number(e.dataset.number))')
 
     def fields_of(self, r):
         texts = [r[k] or '' for k in ('CATEGORY', 'MODSCALE', 'MODROAD', 'MODMFGR', 'MODMODEL', 'MODMATERIAL',
