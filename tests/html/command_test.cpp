@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "bench/bulk_load.h"
 #include "records/record_file.h"
 
@@ -143,6 +145,47 @@ TEST_F(HtmlFolder, AboveTenThousandRecordsAProgressLineIsKeptWhenAsked) {
     EXPECT_EQ(large.status, 0);
     EXPECT_EQ(large.err, "\rcarledger-html: 10001 records read\rcarledger-html: 10001 records read\n");
     EXPECT_EQ(run({}, false).err, "");
+}
+
+}  // namespace
+}  // namespace html::test
+
+namespace html::test {
+namespace {
+
+// The README's commands for making the page: its indented carledger-html lines.
+std::vector<std::vector<std::string>> readme_commands() {
+    std::ifstream in(CARLEDGER_README);
+    std::vector<std::vector<std::string>> commands;
+    std::string line;
+    bool in_section = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) in_section = line.find("`carledger-html`") != std::string::npos;
+        if (!in_section || line.rfind("    carledger-html ", 0) != 0) continue;
+        std::istringstream words(line.substr(19));
+        commands.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+    }
+    return commands;
+}
+
+TEST_F(HtmlFolder, TheReadmeCommandsMakeThePageAsWritten) {
+    make_files();
+    add_roster(1, "BOX CAR", "HO", "UP");
+    add_roster(42, "HOPPER", "N", "ATSF");
+    std::filesystem::create_directory("photos");
+    write_file("photos/00042.jpeg", std::string("\xFF\xD8\xFF\xE0", 4));
+    const auto commands = readme_commands();
+    ASSERT_EQ(commands.size(), 2u);
+    for (const auto& args : commands) {
+        std::filesystem::remove("roster.html");
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string page = bytes_of("roster.html");
+        EXPECT_NE(page.find("</html>"), std::string::npos);
+        EXPECT_EQ(page.find("data:image/jpeg") != std::string::npos,
+                  std::find(args.begin(), args.end(), "--photos") != args.end());
+    }
 }
 
 }  // namespace
