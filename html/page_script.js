@@ -88,6 +88,7 @@
     b.type = 'button';
     b.className = 'c-' + c.id + (numeric(i) ? ' n' : '');
     b.dataset.col = String(i);
+    b.title = 'Sort by ' + c.heading;
     b.append(c.heading, document.createElement('span'));
     head.appendChild(b);
     sortSelect.add(new Option('Sort: ' + c.heading, String(i)));
@@ -182,7 +183,10 @@
     drawn.replaceChildren(rowsShown);
   }
   list.addEventListener('scroll', () => draw(false), { passive: true });
-  window.addEventListener('resize', () => update(false));
+  window.addEventListener('resize', () => {
+    spacer.style.height = Math.max(matches.length * rowHeight(), 1) + 'px';
+    draw(true);
+  });
 
   // A record's every field, and its photo full size.
   function open(panel) {

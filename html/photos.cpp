@@ -31,7 +31,7 @@ const char* image_type(std::string_view b) {
 
 std::optional<std::int64_t> photo_number(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || dot > 12) return std::nullopt;
+    if (dot == std::string_view::npos || dot == 0 || dot > 18) return std::nullopt;  // 18 digits fit
     const std::string_view ext = name.substr(dot + 1);
     if (!same_letters(ext, "jpg") && !same_letters(ext, "jpeg") && !same_letters(ext, "png") &&
         !same_letters(ext, "webp"))

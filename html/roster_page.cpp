@@ -84,12 +84,17 @@ std::string key_of(const values::Text<N>& t) {
 
 const char* const CSP_FRONT = "default-src 'none'; script-src 'sha256-";
 
+std::string with_commas(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 }  // namespace
 
 std::string money(std::int64_t cents) {
     const std::uint64_t mag = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    std::string whole = std::to_string(mag / 100);
-    for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, ",");
+    const std::string whole = with_commas(mag / 100);
     std::string out = cents < 0 ? "-" : "";
     const auto frac = static_cast<int>(mag % 100);
     out += whole;
@@ -195,10 +200,10 @@ void RosterPage::write_group(std::string& p, const char* heading, const char* wh
                 p += "</small>";
             }
         }
-        p += "<td class=n>" + std::to_string(sums.pieces) + "<td class=n>" + money(sums.cost) + "<td class=n>" +
+        p += "<td class=n>" + with_commas(static_cast<std::uint64_t>(sums.pieces)) + "<td class=n>" + money(sums.cost) + "<td class=n>" +
              money(sums.value) + "\n";
     }
-    p += "</tbody>\n<tfoot><tr><th>All<td class=n>" + std::to_string(all_.pieces) + "<td class=n>" +
+    p += "</tbody>\n<tfoot><tr><th>All<td class=n>" + with_commas(static_cast<std::uint64_t>(all_.pieces)) + "<td class=n>" +
          money(all_.cost) + "<td class=n>" + money(all_.value) + "</tfoot>\n</table>\n";
 }
 
@@ -224,7 +229,7 @@ bool RosterPage::write(std::ostream& out) const {
          "<title>CARLEDGER roster</title>\n<style>";
     p += PAGE_STYLE;
     p += "</style>\n</head>\n<body>\n<header>\n<h1>CARLEDGER roster</h1>\n<p id=made>";
-    p += std::to_string(count_) + (count_ == 1 ? " piece" : " pieces") + ", cost $" + money(all_.cost) +
+    p += with_commas(static_cast<std::uint64_t>(count_)) + (count_ == 1 ? " piece" : " pieces") + ", cost $" + money(all_.cost) +
          ", value $" + money(all_.value) + "; made ";
     append_text(p, made_);
     p += "</p>\n</header>\n<main>\n"
