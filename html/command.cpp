@@ -15,6 +15,7 @@
 #include "html/photos.h"
 #include "html/roster_page.h"
 #include "records/error_state.h"
+#include "records/layout.h"
 #include "records/record_file.h"
 
 namespace html {
@@ -176,6 +177,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     namespace fs = std::filesystem;
     const fs::path target = fs::absolute(*output);
+    for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES, records::File::ROADNAME}) {
+        std::error_code ec;
+        if (fs::equivalent(target, fs::path(records::file_def(f).name), ec)) {
+            err << "carledger-html: " << shown(*output) << " is the record file " << records::file_def(f).name
+                << "; the page is not written over it\n";
+            return 1;
+        }
+    }
     const fs::path partial = target.string() + ".partial-" + std::to_string(getpid());
     std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     if (!file) {

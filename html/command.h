@@ -6,7 +6,8 @@
 // Run in the folder of the record files, it writes the roster page
 // (roster_page.h) to standard output, or to FILE: written under a
 // temporary name beside it and renamed when whole, so that FILE is either
-// the old page or the new one. The files are opened and refused as
+// the old page or the new one; a FILE that is one of the record files is
+// refused. The files are opened and refused as
 // carledger-csv opens them (held by CARLEDGER, missing, foreign or
 // damaged); a photo that cannot be read is skipped with a warning naming
 // it. Messages go to err, one line each, control characters shown as

@@ -98,6 +98,12 @@ TEST_F(HtmlFolder, TheOutputFileIsReplacedOnlyByAWholePage) {
     Outcome refused = run({"-o", "page.html"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(bytes_of("page.html"), page);
+    const std::string railroads = bytes_of("ROADNAME.DAT");
+    Outcome over_a_record_file = run({"-o", "./ROADNAME.DAT"});
+    EXPECT_EQ(over_a_record_file.status, 1);
+    EXPECT_EQ(over_a_record_file.err,
+              "carledger-html: ./ROADNAME.DAT is the record file ROADNAME.DAT; the page is not written over it\n");
+    EXPECT_EQ(bytes_of("ROADNAME.DAT"), railroads);
     Outcome unwritable = run({"-o", "no/such/folder/page.html"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "carledger-html: cannot write no/such/folder/page.html: No such file or directory\n");
