@@ -129,7 +129,7 @@ void RosterPage::add_record(const records::RosRecord& ros, const std::string& ph
     all_.value += ros.CURRENTVALUE.units;
     for (auto [field, marks] : {std::pair{&ros.MODROAD, 3}, std::pair{&ros.PROROAD, 14}}) {
         auto name = railroad_names_.find(key_of(*field));
-        if (name != railroad_names_.end()) names_used_.emplace(cells[static_cast<std::size_t>(marks)].text, name->second);
+        if (name != railroad_names_.end()) names_used_.try_emplace(cells[static_cast<std::size_t>(marks)].text, name->second);
     }
 
     std::string& t = table_rows_;
