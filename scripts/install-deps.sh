@@ -7,7 +7,8 @@
 #                                       all of that, and what packing and
 #                                       checking the .deb use (file, lintian)
 #   bash scripts/install-deps.sh test   all of that, and what the tests and
-#                                       benchmarks use (the default)
+#                                       benchmarks use (the default), with
+#                                       chromium for the roster page's tests
 #
 # It says which packages it installs; apt's own output is shown only when
 # the install fails. Needs root or sudo.
@@ -15,7 +16,8 @@ set -euo pipefail
 what=${1:-test}
 run=(build-essential cmake pkg-config libsqlite3-dev libsqlite3-0 libncurses-dev libncursesw6 cups-client libcsv-dev)
 package=(file lintian)
-tests=(mandoc man-db libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 less cups-filters poppler-utils git)
+tests=(mandoc man-db libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 less cups-filters poppler-utils git
+       chromium chromium-driver python3-selenium)
 case "$what" in
   run) packages=("${run[@]}") ;;
   package) packages=("${run[@]}" "${package[@]}") ;;
