@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/error_state.h"
+#include "records/key_value.h"
 #include "records/sql_text.h"
 
 namespace records {
@@ -51,8 +52,7 @@ int check_layout(const Connection& c, const FileDef& d, int version) {
 
 }  // namespace
 
-int check_header(const FileDef& d, int& version) {
-    std::string path(d.name);
+int check_header(const std::string& path, int& version) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         int err = errno;
@@ -132,6 +132,67 @@ int check_schema(const Connection& c, const FileDef& d, int version, bool keys) 
         !made_by("records_changed", changed_trigger_sql(d)) || !made_by("state", STATE_TABLE_SQL))
         return KEY_FILE_MUST_BE_REBUILT;
     return OK;
+}
+
+namespace {
+
+// Whether a row of `records` is not a row of this file: a field missing,
+// and in the current layout a key that is neither NULL nor a value of its
+// key's length, or a position copy that is not a number.
+int find_foreign_row(const Connection& c, const FileDef& d, int version, bool& found) {
+    std::string unlike = "0";
+    for (const FieldDef& f : d.fields) unlike += " OR " + std::string(f.name) + " IS NULL";
+    // The keys of the previous layout are made anew by the upgrade.
+    if (version == LAYOUT_VERSION) {
+        unlike += " OR typeof(position_copy) NOT IN ('integer', 'null')";
+        for (const KeyDef& k : d.keys) {
+            std::string value;
+            encode_key(d, k, d.buffer, value);  // every value of a key has its length
+            const std::string kc = key_column(k);
+            unlike += " OR (" + kc + " IS NOT NULL AND (typeof(" + kc + ") <> 'blob' OR length(" + kc +
+                      ") <> " + std::to_string(value.size()) + "))";
+        }
+    }
+    std::int64_t one = 0;
+    const int code =
+        c.read_integer("SELECT 1 FROM records NOT INDEXED WHERE " + unlike + " LIMIT 1", Area::Records, one);
+    found = one != 0;
+    return code;
+}
+
+// A file: URI of a path, for SQLite's URI parameters.
+std::string uri_of(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char ch : path) {
+        if (ch == '?' || ch == '#' || ch == '%' || ch <= ' ' || ch >= 0x7F) {
+            uri += '%';
+            uri += hex[ch >> 4];
+            uri += hex[ch & 15];
+        } else {
+            uri += static_cast<char>(ch);
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+int check_log(const Connection& c, const FileDef& d, int version, const std::string& path) {
+    bool found = false;
+    if (int code = find_foreign_row(c, d, version, found)) return code;
+    if (!found) return OK;
+    // Such a row in the file alone is damage of the file itself, which the
+    // checks after this one meet; one that only the log brings in tells a
+    // log that is not this file's. SQLite reads an immutable file without
+    // its log, without locks, and writes nothing.
+    Connection alone;
+    int rc = sqlite3_open_v2((uri_of(path) + "?immutable=1").c_str(), &alone.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool in_file_alone = true;
+    if (rc == SQLITE_OK && find_foreign_row(alone, d, version, in_file_alone) != OK) in_file_alone = true;
+    sqlite3_close(alone.db);
+    return in_file_alone ? OK : INVALID_RECORD_DECLARATION;
 }
 
 int probe_ends(const Connection& c, const FileDef& d, bool keys) {

@@ -3,7 +3,8 @@
 // layout, and the keys of rows that other tools added or changed.
 //
 // In the order opening runs them:
-// - check_header(): a plain read of the file's header before SQLite touches
+// - check_header(): a plain read of the header of the file at `path` (the
+//   name, or the file a link of that name points to) before SQLite touches
 //   it: 2 when the file is missing (3 when the folder itself is gone), 5
 //   when it may not be read and written or is not a regular file, 47 for a
 //   file that is not an SQLite database of ours in a layout version this
@@ -15,6 +16,14 @@
 //   without notes, 60 for other notes, 46 for a key (or in the current
 //   layout a trigger, the partial index or the table `state`) missing or
 //   made otherwise; the keys are left out when `keys` is false;
+// - check_log(): run when a log with frames lay beside the file at `path`,
+//   before anything writes: a row of `records` that is not a row of this
+//   file (a field missing; a key neither NULL, still to be made, nor a
+//   value of its key's length; a position copy that is not a number) and
+//   that the file without the log does not hold comes from the log: a log
+//   written for another file and put beside this one, which would mix that
+//   file's pages into this one. It is refused with 47, and closing without
+//   a checkpoint leaves the file and the log as they were;
 // - probe_ends(): the first and last record and notes and, with `keys`, the
 //   first and last entry of every key, read in one statement, so that a
 //   damaged end is found (38, 47, 60);
@@ -36,14 +45,17 @@
 // Nothing writes before check_identity() has proved the file ours.
 #pragma once
 
+#include <string>
+
 #include "records/connection.h"
 #include "records/layout.h"
 
 namespace records {
 
-int check_header(const FileDef& d, int& version);
+int check_header(const std::string& path, int& version);
 int check_identity(const Connection& c, int version);
 int check_schema(const Connection& c, const FileDef& d, int version, bool keys);
+int check_log(const Connection& c, const FileDef& d, int version, const std::string& path);
 int probe_ends(const Connection& c, const FileDef& d, bool keys);
 int upgrade_layout(const Connection& c, const FileDef& d);
 int make_pending_keys(const Connection& c, const FileDef& d);

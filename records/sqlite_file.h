@@ -111,6 +111,7 @@ private:
     std::int64_t current_ = 0;     // position of the current record; 0 none
     std::int64_t skip_left_ = 0;
     bool had_wal_ = false;         // a log lay beside the file when opening began
+    std::string path_;             // where the file's name leads (connection.h, link_target)
     std::string key_buf_;
 };
 
