@@ -45,5 +45,6 @@ int main() {
     reports::set_printer(nullptr);
     screen::uninstall();
     terminal.end();
+    if (!end_note().empty()) std::fprintf(stderr, "%s\n", end_note().c_str());
     return status;
 }

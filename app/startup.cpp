@@ -3,10 +3,23 @@
 #include <string>
 
 #include "kit/procedures.h"
+#include "records/error_state.h"
 #include "records/fields.h"
+#include "records/in_use.h"
 #include "screen/screen.h"
 
 namespace {
+
+std::string note;
+
+// Whether the file was refused because another process holds it.
+bool held_elsewhere(const records::RecordFile& file) {
+    for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES,
+                            records::File::ROADNAME}) {
+        if (records::file(f).name() == file.name()) return records::held_elsewhere(f);
+    }
+    return false;
+}
 
 void show_status(const std::string& text) { screen::show(25, 1, screen::centre(text, 80)); }
 
@@ -17,6 +30,8 @@ void show_status(const std::string& text) { screen::show(25, 1, screen::centre(t
 }
 
 }  // namespace
+
+const std::string& end_note() { return note; }
 
 void program_body() {
     screen::set_colour(screen::LIGHT_GREY, screen::BLACK);
@@ -38,6 +53,7 @@ void G_OPENFILES2(records::RecordFile& file) {
     const records::Text<64> padded_name(file.name());
     const std::string name = padded_name.clip();
 
+    note.clear();
     show_status("OPENING FILE: " + name);
     file.open();
     if (records::error_text().empty()) return;
@@ -61,6 +77,8 @@ void G_OPENFILES2(records::RecordFile& file) {
         // error text out of sight, and only the lead and the name show.
         for (;;) screen::stop("Cannot Open Memo File for " + padded_name.str() + records::error_text());
     default:
+        if (records::error_code() == records::ACCESS_DENIED && held_elsewhere(file))
+            note = "the record files are in use by another CARLEDGER";
         stop_loop("Cannot Open ", name);
     }
 }

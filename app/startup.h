@@ -8,9 +8,14 @@
 // (screen::EndProgram); the file is never tried again and never changed.
 #pragma once
 
+#include <string>
+
 #include "records/record_file.h"
 
 void program_body();
+// A line for standard error once the terminal is restored, or "": set when a
+// file was refused because another CARLEDGER holds the record files.
+const std::string& end_note();
 void G_OPENFILES();
 // Returns only when the file is open.
 void G_OPENFILES2(records::RecordFile& file);
