@@ -23,6 +23,21 @@ bool held_elsewhere(const records::RecordFile& file) {
 
 void show_status(const std::string& text) { screen::show(25, 1, screen::centre(text, 80)); }
 
+// Long work on a file (a key rebuild, a layout upgrade, the whole check of
+// the keys) shows how far it is at the right end of the status line, in
+// the blanks that centre its text: "nn%" in columns 77-80.
+struct ProgressOnStatusLine {
+    ProgressOnStatusLine() {
+        records::set_progress_hook([](int percent) {
+            std::string text = std::to_string(percent) + "%";
+            screen::show(25, 81 - 4, std::string(4 - text.size(), ' ') + text);
+        });
+    }
+    ~ProgressOnStatusLine() { records::set_progress_hook(nullptr); }
+    ProgressOnStatusLine(const ProgressOnStatusLine&) = delete;
+    ProgressOnStatusLine& operator=(const ProgressOnStatusLine&) = delete;
+};
+
 // Shows the message in the stop window for ever: Enter shows it again, built
 // from the same parts; Esc ends the program.
 [[noreturn]] void stop_loop(const std::string& lead, const std::string& name) {
@@ -42,6 +57,7 @@ void program_body() {
 }
 
 void G_OPENFILES() {
+    const ProgressOnStatusLine progress;
     G_OPENFILES2(records::RRCAT());
     G_OPENFILES2(records::ROSTER());
     G_OPENFILES2(records::SCALES());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "records/error_state.h"
 #include "records/key_value.h"
+#include "records/progress.h"
 #include "records/sql_text.h"
 
 namespace records {
@@ -218,9 +220,23 @@ int probe_ends(const Connection& c, const FileDef& d, bool keys) {
     return c.read_through(sql, Area::Keys);
 }
 
+int unique_keys(const FileDef& d) {
+    return static_cast<int>(std::count_if(d.keys.begin(), d.keys.end(), [](const KeyDef& k) { return !k.duplicates; }));
+}
+
+double making_keys_steps(const FileDef& d) { return 3 + STEPS_A_KEY * static_cast<double>(d.keys.size()); }
+double indexing_steps(const FileDef& d) {
+    return STEPS_INDEXING * static_cast<double>(d.keys.size()) + STEPS_PENDING + STEPS_GROUPING * unique_keys(d);
+}
+double upgrade_cost(const FileDef& d) { return STEPS_UPGRADING + making_keys_steps(d) + indexing_steps(d); }
+double verify_cost(const FileDef& d) {
+    return COST_PAGES + making_keys_steps(d) + COST_READING_INDEX * static_cast<double>(d.keys.size());
+}
+
 int find_duplicates(const Connection& c, const FileDef& d) {
     for (const KeyDef& k : d.keys) {
         if (k.duplicates) continue;
+        progress_pass(STEPS_GROUPING);
         std::int64_t found = 0;
         std::string kc = key_column(k);
         if (int code = c.read_integer("SELECT 1 FROM records INDEXED BY " + std::string(k.name) + " GROUP BY " + kc +
@@ -246,15 +262,26 @@ int upgrade_layout(const Connection& c, const FileDef& d) {
     for (const KeyDef& k : d.keys) sql += "DROP INDEX IF EXISTS " + std::string(k.name) + ";";
     sql += "ALTER TABLE records RENAME TO records_previous;";
     sql += records_table_sql(d, LAYOUT_VERSION) + ";";
-    sql += "INSERT INTO records (position" + fields + keys + ", position_copy) SELECT position" + fields + values +
-           ", position FROM records_previous;";
-    sql += "DROP TABLE records_previous;";
-    for (const KeyDef& k : d.keys) sql += index_sql(k) + ";";
-    sql += pending_index_sql(d) + ";" + added_trigger_sql(d) + ";" + changed_trigger_sql(d) + ";";
-    sql += "DROP TABLE IF EXISTS state;" + std::string(STATE_TABLE_SQL) + "; INSERT INTO state VALUES ('check keys', 0);";
-    sql += "UPDATE layout SET name = '" + std::to_string(LAYOUT_VERSION) + "' WHERE kind = 'version';";
-    sql += "PRAGMA user_version = " + std::to_string(LAYOUT_VERSION) + ";";
     int code = c.exec(sql, Area::Keys, true);
+    // The passes over the records, one statement each, so that progress shows.
+    const auto pass = [&](double steps_per_row, const std::string& statement) {
+        if (code != OK) return;
+        progress_pass(steps_per_row);
+        code = c.exec(statement, Area::Keys, true);
+    };
+    pass(STEPS_UPGRADING + making_keys_steps(d),
+         "INSERT INTO records (position" + fields + keys + ", position_copy) SELECT position" + fields + values +
+             ", position FROM records_previous; DROP TABLE records_previous");
+    for (const KeyDef& k : d.keys) pass(STEPS_INDEXING, index_sql(k));
+    pass(STEPS_PENDING, pending_index_sql(d));
+    if (code == OK) {
+        sql = added_trigger_sql(d) + ";" + changed_trigger_sql(d) + ";";
+        sql += "DROP TABLE IF EXISTS state;" + std::string(STATE_TABLE_SQL) +
+               "; INSERT INTO state VALUES ('check keys', 0);";
+        sql += "UPDATE layout SET name = '" + std::to_string(LAYOUT_VERSION) + "' WHERE kind = 'version';";
+        sql += "PRAGMA user_version = " + std::to_string(LAYOUT_VERSION) + ";";
+        code = c.exec(sql, Area::Keys, true);
+    }
     if (code == OK) code = find_duplicates(c, d);
     if (code == OK) code = c.exec("COMMIT", Area::Records, true);
     if (code != OK) c.roll_back();
@@ -331,7 +358,9 @@ int index_print(const Connection& c, const FileDef& d, int key, KeyPrint& print,
     std::string last;
     std::int64_t last_pos = 0;
     bool first = true;
+    progress_pass(COST_READING_INDEX, 0);
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        progress_rows(print.entries + 1);
         const void* k = sqlite3_column_blob(s, 0);
         const int n = sqlite3_column_bytes(s, 0);
         const std::int64_t pos = sqlite3_column_int64(s, 2);
@@ -353,7 +382,9 @@ int index_print(const Connection& c, const FileDef& d, int key, KeyPrint& print,
 }  // namespace
 
 int verify_keys(const Connection& c, const FileDef& d) {
-    // The pages of the records and their indexes.
+    // The pages of the records and their indexes (one step of the virtual
+    // machine: the pass shows when it is done).
+    progress_pass(COST_PAGES, 1);
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(records)", -1, &s, nullptr);
     std::string first;
@@ -374,7 +405,10 @@ int verify_keys(const Connection& c, const FileDef& d) {
         sql += ", " + key_column(d.keys[i]) + ", " + key_expression(d, static_cast<int>(i));
     sql += " FROM records NOT INDEXED";
     rc = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &s, nullptr);
+    progress_pass(making_keys_steps(d), 0);
+    std::int64_t read = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        progress_rows(++read);
         const std::int64_t pos = sqlite3_column_int64(s, 0);
         if (sqlite3_column_type(s, 1) == SQLITE_NULL || sqlite3_column_int64(s, 1) != pos) sound = false;
         for (std::size_t i = 0; i < keys; ++i) {

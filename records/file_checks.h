@@ -65,7 +65,27 @@ int verify_keys(const Connection& c, const FileDef& d);
 int keys_suspect(const Connection& c, bool& suspect);
 int mark_keys_suspect(const Connection& c, bool suspect);
 
-// 40 when two records share a value of a key that refuses duplicates.
+// 40 when two records share a value of a key that refuses duplicates; a
+// pass over the records (progress.h) for each such key.
 int find_duplicates(const Connection& c, const FileDef& d);
+int unique_keys(const FileDef& d);
+
+// The cost of the passes over the records of the long work (progress.h):
+// steps of SQLite's virtual machine a record, about, as measured here, and
+// for the passes whose steps take much longer than most (checking pages,
+// copying into indexes), what their time is worth in such steps.
+inline constexpr double STEPS_A_KEY = 8;         // making one key value from the fields
+inline constexpr double STEPS_INDEXING = 10;     // putting a record into an index
+inline constexpr double STEPS_PENDING = 20;      // the index of the keys still to be made
+inline constexpr double STEPS_GROUPING = 17;     // looking for a duplicate of a key that refuses them
+inline constexpr double STEPS_UPGRADING = 20;    // a record copied to the table of the new layout
+inline constexpr double STEPS_COPYING = 105;     // a record copied into a new file with its indexes
+inline constexpr double COST_COPYING = 450;
+inline constexpr double COST_PAGES = 25;         // SQLite's check of the pages (one step)
+inline constexpr double COST_READING_INDEX = 6;  // reading an index through in its order
+double making_keys_steps(const FileDef& d);      // every key of a record
+double indexing_steps(const FileDef& d);         // every index made, and the duplicates looked for
+double upgrade_cost(const FileDef& d);
+double verify_cost(const FileDef& d);
 
 }  // namespace records

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "records/cp437.h"
 #include "records/disk_faults.h"
@@ -12,6 +13,7 @@
 #include "records/file_build.h"
 #include "records/file_checks.h"
 #include "records/key_value.h"
+#include "records/progress.h"
 #include "records/sql_text.h"
 
 namespace records {
@@ -126,7 +128,9 @@ int SqliteFile::open_file(bool for_build) {
     version_ = version;
 
     if (!for_build) {
+        std::optional<LongWork> work;
         if (!current) {
+            work.emplace(conn_, upgrade_cost(def_) + (unclean_end ? verify_cost(def_) : 0), rows_of(conn_.db));
             if (int c = upgrade_layout(conn_, def_)) return fail(c);
             version_ = LAYOUT_VERSION;
         }
@@ -134,6 +138,8 @@ int SqliteFile::open_file(bool for_build) {
         bool suspect = false;
         if (int c = keys_suspect(conn_, suspect)) return fail(c);
         if (suspect || unclean_end) {
+            if (!work) work.emplace(conn_, verify_cost(def_), rows_of(conn_.db));
+            else if (!unclean_end) progress_add(verify_cost(def_));
             if (int c = verify_keys(conn_, def_)) return fail(c);
             if (suspect) {
                 if (int c = mark_keys_suspect(conn_, false)) return fail(c);
@@ -198,6 +204,7 @@ int SqliteFile::build_file() {
     in_use_ = false;
     cursor_.unset();
     statements_.finalize_all();
+    LongWork work(conn_, rebuild_steps(def_), rows_of(conn_.db));
     // A file of the previous layout is built as a new file of this one.
     int c = version_ == LAYOUT_VERSION ? rebuild_in_place(conn_, def_) : INVALID_KEY_FILE;
     if (c == INVALID_KEY_FILE) c = rebuild_by_copy();
@@ -212,6 +219,7 @@ int SqliteFile::build_file() {
 
 int SqliteFile::rebuild_by_copy() {
     const std::string path = path_, tmp = path + ".new";
+    progress_add(COST_COPYING + rebuild_steps(def_));
     remove_with_logs(tmp);
     if (int c = write_new_file(def_, tmp)) {
         remove_with_logs(tmp);
@@ -230,6 +238,7 @@ int SqliteFile::rebuild_by_copy() {
     }
     sync_folder(folder_of(path));
     if (int c = open_file(true)) return c;
+    progress_attach(conn_.db);
     return rebuild_in_place(conn_, def_);
 }
 
