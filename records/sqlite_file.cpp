@@ -204,10 +204,14 @@ int SqliteFile::build_file() {
     in_use_ = false;
     cursor_.unset();
     statements_.finalize_all();
-    LongWork work(conn_, rebuild_steps(def_), rows_of(conn_.db));
     // A file of the previous layout is built as a new file of this one.
-    int c = version_ == LAYOUT_VERSION ? rebuild_in_place(conn_, def_) : INVALID_KEY_FILE;
-    if (c == INVALID_KEY_FILE) c = rebuild_by_copy();
+    const bool in_place = version_ == LAYOUT_VERSION;
+    LongWork work(conn_, in_place ? rebuild_steps(def_) : COST_COPYING + rebuild_steps(def_), rows_of(conn_.db));
+    int c = in_place ? rebuild_in_place(conn_, def_) : INVALID_KEY_FILE;
+    if (c == INVALID_KEY_FILE) {
+        if (in_place) progress_add(COST_COPYING + rebuild_steps(def_));
+        c = rebuild_by_copy();
+    }
     if (c != OK) {
         if (opened_here) close();
         return c;
@@ -219,7 +223,6 @@ int SqliteFile::build_file() {
 
 int SqliteFile::rebuild_by_copy() {
     const std::string path = path_, tmp = path + ".new";
-    progress_add(COST_COPYING + rebuild_steps(def_));
     remove_with_logs(tmp);
     if (int c = write_new_file(def_, tmp)) {
         remove_with_logs(tmp);
