@@ -138,14 +138,17 @@ int check_schema(const Connection& c, const FileDef& d, int version, bool keys) 
 
 namespace {
 
-// Whether a row of `records` is not a row of this file: a field missing,
-// and in the current layout a key that is neither NULL nor a value of its
-// key's length, or a position copy that is not a number.
+// Whether a row of `records` is not a row of this file: in the current
+// layout a key that is neither NULL nor a value of its key's length, or a
+// position copy that is not a number; in the previous one a field missing.
 int find_foreign_row(const Connection& c, const FileDef& d, int version, bool& found) {
     std::string unlike = "0";
-    for (const FieldDef& f : d.fields) unlike += " OR " + std::string(f.name) + " IS NULL";
-    // The keys of the previous layout are made anew by the upgrade.
-    if (version == LAYOUT_VERSION) {
+    // The keys of the previous layout are made anew by the upgrade: its
+    // fields tell. (In the current layout another file's row, read as a row
+    // of this one, gives a key column a field or a key of another length.)
+    if (version != LAYOUT_VERSION) {
+        for (const FieldDef& f : d.fields) unlike += " OR " + std::string(f.name) + " IS NULL";
+    } else {
         unlike += " OR typeof(position_copy) NOT IN ('integer', 'null')";
         for (const KeyDef& k : d.keys) {
             std::string value;

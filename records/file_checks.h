@@ -18,8 +18,9 @@
 //   made otherwise; the keys are left out when `keys` is false;
 // - check_log(): run when a log with frames lay beside the file at `path`,
 //   before anything writes: a row of `records` that is not a row of this
-//   file (a field missing; a key neither NULL, still to be made, nor a
-//   value of its key's length; a position copy that is not a number) and
+//   file (a key neither NULL, still to be made, nor a value of its key's
+//   length; a position copy that is not a number; in the previous layout a
+//   field missing) and
 //   that the file without the log does not hold comes from the log: a log
 //   written for another file and put beside this one, which would mix that
 //   file's pages into this one. It is refused with 47, and closing without
