@@ -68,15 +68,18 @@ int main(int argc, char** argv) {
     reports::set_printer(printer);
     connect_disk_faults();
 
+    int status = 0;
     try {
         program_body();
-    } catch (const screen::EndProgram&) {
-        // The stop window's Esc or the device-error window's Abort.
+    } catch (const screen::EndProgram& end) {
+        // The stop window's Esc or the device-error window's Abort (status 1).
+        status = end.status;
     }
 
     records::close_all();
     reports::set_printer(nullptr);
     screen::uninstall();
     terminal.end();
-    return 0;
+    if (!end_note().empty()) std::fprintf(stderr, "%s\n", end_note().c_str());
+    return status;
 }

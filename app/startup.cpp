@@ -3,12 +3,40 @@
 #include <string>
 
 #include "kit/procedures.h"
+#include "records/error_state.h"
 #include "records/fields.h"
+#include "records/in_use.h"
 #include "screen/screen.h"
 
 namespace {
 
+std::string note;
+
+// Whether the file was refused because another process holds it.
+bool held_elsewhere(const records::RecordFile& file) {
+    for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES,
+                            records::File::ROADNAME}) {
+        if (records::file(f).name() == file.name()) return records::held_elsewhere(f);
+    }
+    return false;
+}
+
 void show_status(const std::string& text) { screen::show(25, 1, screen::centre(text, 80)); }
+
+// Long work on a file (a key rebuild, a layout upgrade, the whole check of
+// the keys) shows how far it is at the right end of the status line, in
+// the blanks that centre its text: "nn%" in columns 77-80.
+struct ProgressOnStatusLine {
+    ProgressOnStatusLine() {
+        records::set_progress_hook([](int percent) {
+            std::string text = std::to_string(percent) + "%";
+            screen::show(25, 81 - 4, std::string(4 - text.size(), ' ') + text);
+        });
+    }
+    ~ProgressOnStatusLine() { records::set_progress_hook(nullptr); }
+    ProgressOnStatusLine(const ProgressOnStatusLine&) = delete;
+    ProgressOnStatusLine& operator=(const ProgressOnStatusLine&) = delete;
+};
 
 // Shows the message in the stop window for ever: Enter shows it again, built
 // from the same parts; Esc ends the program.
@@ -17,6 +45,8 @@ void show_status(const std::string& text) { screen::show(25, 1, screen::centre(t
 }
 
 }  // namespace
+
+const std::string& end_note() { return note; }
 
 void program_body() {
     screen::set_colour(screen::LIGHT_GREY, screen::BLACK);
@@ -27,6 +57,7 @@ void program_body() {
 }
 
 void G_OPENFILES() {
+    const ProgressOnStatusLine progress;
     G_OPENFILES2(records::RRCAT());
     G_OPENFILES2(records::ROSTER());
     G_OPENFILES2(records::SCALES());
@@ -38,6 +69,7 @@ void G_OPENFILES2(records::RecordFile& file) {
     const records::Text<64> padded_name(file.name());
     const std::string name = padded_name.clip();
 
+    note.clear();
     show_status("OPENING FILE: " + name);
     file.open();
     if (records::error_text().empty()) return;
@@ -61,6 +93,8 @@ void G_OPENFILES2(records::RecordFile& file) {
         // error text out of sight, and only the lead and the name show.
         for (;;) screen::stop("Cannot Open Memo File for " + padded_name.str() + records::error_text());
     default:
+        if (records::error_code() == records::ACCESS_DENIED && held_elsewhere(file))
+            note = "the record files are in use by another CARLEDGER";
         stop_loop("Cannot Open ", name);
     }
 }

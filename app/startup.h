@@ -6,11 +6,19 @@
 // it returns when the main menu does. A file that can be neither opened nor
 // created nor rebuilt stops in the stop window, whose Esc ends the program
 // (screen::EndProgram); the file is never tried again and never changed.
+// Long work on a file (a key rebuild, a layout upgrade, the whole check of
+// the keys) shows its percentage done at the right end of row 25 (columns
+// 77-80), beside the status line's text, which stays as it is.
 #pragma once
+
+#include <string>
 
 #include "records/record_file.h"
 
 void program_body();
+// A line for standard error once the terminal is restored, or "": set when a
+// file was refused because another CARLEDGER holds the record files.
+const std::string& end_note();
 void G_OPENFILES();
 // Returns only when the file is open.
 void G_OPENFILES2(records::RecordFile& file);

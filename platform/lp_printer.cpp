@@ -166,6 +166,7 @@ bool LpPrinter::submit_spool(const PrintSpool& job, const KeepWaiting& keep_wait
     const int spawned = posix_spawnp(&pid, "lp", &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (spawned == ENOENT) return fail("lp not found (install cups-client)");
     if (spawned != 0) return fail("lp could not be started: " + std::string(std::strerror(spawned)));
 
     const auto deadline = std::chrono::steady_clock::now() + time_limit_;

@@ -14,7 +14,7 @@
 // screen. While lp runs, keep_waiting() is called every hundredth or so.
 //
 // A printer fault, submit_spool() false with fault() saying which: lp
-// missing or not started; lp ending with a status other than 0 (fault() is
+// missing ("lp not found ...") or not started; lp ending with a status other than 0 (fault() is
 // its error text, or its status when it said nothing); lp ending with part
 // of the job unread; lp not finished within the time limit (30 s unless
 // given), or keep_waiting() false: lp and whatever it started are then

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "records/error_state.h"
 
@@ -23,12 +24,33 @@ bool folder_gone() {
     return ::stat(".", &st) != 0 || st.st_nlink == 0;
 }
 
-void sync_folder() {
-    int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_folder(const std::string& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string link_target(const std::string& name) {
+    std::string path = name;
+    // As many links as the system follows; beyond them the open fails with ELOOP.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[4096];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return path;
+        std::string next(target, static_cast<std::size_t>(n));
+        path = next[0] == '/' || path.find('/') == std::string::npos ? next : folder_of(path) + "/" + next;
+    }
+    return path;
 }
 
 void remove_with_logs(const std::string& path) {

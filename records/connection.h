@@ -28,8 +28,15 @@ enum class Area { Records, Keys, Notes };
 int errno_code(int err);
 // The current folder was removed while the program stood in it.
 bool folder_gone();
-// Makes a rename in the current folder durable.
-void sync_folder();
+// Makes a rename in a folder durable.
+void sync_folder(const std::string& folder = ".");
+// Where a record file's name leads: the name itself, or, when it is a
+// symbolic link, the file the link points to (through further links),
+// which need not exist. A link is never replaced: the file is made, rebuilt
+// and opened at this path, so that its logs lie beside it there.
+std::string link_target(const std::string& name);
+// The folder of a path ("." for a bare name).
+std::string folder_of(const std::string& path);
 // Removes path and the logs SQLite may keep beside it.
 void remove_with_logs(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include "records/disk_faults.h"
 #include "records/error_state.h"
 #include "records/file_checks.h"
+#include "records/progress.h"
 #include "records/sql_text.h"
 
 namespace records {
@@ -39,16 +40,28 @@ int write_new_file(const FileDef& d, const std::string& path) {
     return code;
 }
 
+double rebuild_steps(const FileDef& d) { return making_keys_steps(d) + indexing_steps(d); }
+
 int rebuild_in_place(const Connection& c, const FileDef& d) {
     std::string sql = "BEGIN IMMEDIATE;";
     for (const KeyDef& k : d.keys) sql += "DROP INDEX IF EXISTS " + std::string(k.name) + ";";
     sql += "DROP INDEX IF EXISTS " + std::string(PENDING_INDEX) + ";";
     sql += "DROP TRIGGER IF EXISTS records_added; DROP TRIGGER IF EXISTS records_changed;";
-    sql += "UPDATE records SET " + keys_from_fields_sql(d) + " WHERE " + keys_differ_sql(d) + ";";
-    for (const KeyDef& k : d.keys) sql += index_sql(k) + ";";
-    sql += pending_index_sql(d) + ";" + added_trigger_sql(d) + ";" + changed_trigger_sql(d) + ";";
-    sql += "DROP TABLE IF EXISTS state;" + std::string(STATE_TABLE_SQL) + "; INSERT INTO state VALUES ('check keys', 0);";
     int code = c.exec(sql, Area::Keys, true);
+    // The passes over the records, one statement each, so that progress shows.
+    const auto pass = [&](double steps_per_row, const std::string& statement) {
+        if (code != OK) return;
+        progress_pass(steps_per_row);
+        code = c.exec(statement, Area::Keys, true);
+    };
+    pass(making_keys_steps(d),
+         "UPDATE records SET " + keys_from_fields_sql(d) + " WHERE " + keys_differ_sql(d));
+    for (const KeyDef& k : d.keys) pass(STEPS_INDEXING, index_sql(k));
+    pass(STEPS_PENDING, pending_index_sql(d));
+    if (code == OK)
+        code = c.exec(added_trigger_sql(d) + ";" + changed_trigger_sql(d) + "; DROP TABLE IF EXISTS state;" +
+                          STATE_TABLE_SQL + "; INSERT INTO state VALUES ('check keys', 0);",
+                      Area::Keys, true);
     if (code == OK) code = find_duplicates(c, d);
     if (code == OK) code = c.exec("COMMIT", Area::Records, true);
     if (code != OK) c.roll_back();
@@ -57,6 +70,7 @@ int rebuild_in_place(const Connection& c, const FileDef& d) {
 
 int copy_records(const Connection& c, const FileDef& d, const std::string& path) {
     // The WHERE keeps SQLite from copying the old file's indexes page by page.
+    progress_pass(COST_COPYING, STEPS_COPYING);
     std::string sql = "ATTACH DATABASE " + quoted(path) + " AS fresh; BEGIN IMMEDIATE; "
                       "INSERT INTO fresh.records SELECT * FROM main.records WHERE position IS NOT NULL;";
     if (d.notes) sql += "INSERT INTO fresh.notes SELECT * FROM main.notes WHERE position IS NOT NULL;";

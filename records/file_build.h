@@ -23,6 +23,9 @@ namespace records {
 
 int write_new_file(const FileDef& d, const std::string& path);
 int rebuild_in_place(const Connection& c, const FileDef& d);
+// The cost a record of a rebuild in place (progress.h, file_checks.h); a
+// copy of the records costs COST_COPYING more.
+double rebuild_steps(const FileDef& d);
 int copy_records(const Connection& c, const FileDef& d, const std::string& path);
 
 }  // namespace records

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "records/error_state.h"
+#include "records/key_value.h"
+#include "records/progress.h"
 #include "records/sql_text.h"
 
 namespace records {
@@ -51,8 +54,7 @@ int check_layout(const Connection& c, const FileDef& d, int version) {
 
 }  // namespace
 
-int check_header(const FileDef& d, int& version) {
-    std::string path(d.name);
+int check_header(const std::string& path, int& version) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         int err = errno;
@@ -134,6 +136,70 @@ int check_schema(const Connection& c, const FileDef& d, int version, bool keys) 
     return OK;
 }
 
+namespace {
+
+// Whether a row of `records` is not a row of this file: in the current
+// layout a key that is neither NULL nor a value of its key's length, or a
+// position copy that is not a number; in the previous one a field missing.
+int find_foreign_row(const Connection& c, const FileDef& d, int version, bool& found) {
+    std::string unlike = "0";
+    // The keys of the previous layout are made anew by the upgrade: its
+    // fields tell. (In the current layout another file's row, read as a row
+    // of this one, gives a key column a field or a key of another length.)
+    if (version != LAYOUT_VERSION) {
+        for (const FieldDef& f : d.fields) unlike += " OR " + std::string(f.name) + " IS NULL";
+    } else {
+        unlike += " OR typeof(position_copy) NOT IN ('integer', 'null')";
+        for (const KeyDef& k : d.keys) {
+            std::string value;
+            encode_key(d, k, d.buffer, value);  // every value of a key has its length
+            const std::string kc = key_column(k);
+            unlike += " OR (" + kc + " IS NOT NULL AND (typeof(" + kc + ") <> 'blob' OR length(" + kc +
+                      ") <> " + std::to_string(value.size()) + "))";
+        }
+    }
+    std::int64_t one = 0;
+    const int code =
+        c.read_integer("SELECT 1 FROM records NOT INDEXED WHERE " + unlike + " LIMIT 1", Area::Records, one);
+    found = one != 0;
+    return code;
+}
+
+// A file: URI of a path, for SQLite's URI parameters.
+std::string uri_of(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char ch : path) {
+        if (ch == '?' || ch == '#' || ch == '%' || ch <= ' ' || ch >= 0x7F) {
+            uri += '%';
+            uri += hex[ch >> 4];
+            uri += hex[ch & 15];
+        } else {
+            uri += static_cast<char>(ch);
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+int check_log(const Connection& c, const FileDef& d, int version, const std::string& path) {
+    bool found = false;
+    if (int code = find_foreign_row(c, d, version, found)) return code;
+    if (!found) return OK;
+    // Such a row in the file alone is damage of the file itself, which the
+    // checks after this one meet; one that only the log brings in tells a
+    // log that is not this file's. SQLite reads an immutable file without
+    // its log, without locks, and writes nothing.
+    Connection alone;
+    int rc = sqlite3_open_v2((uri_of(path) + "?immutable=1").c_str(), &alone.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool in_file_alone = true;
+    if (rc == SQLITE_OK && find_foreign_row(alone, d, version, in_file_alone) != OK) in_file_alone = true;
+    sqlite3_close(alone.db);
+    return in_file_alone ? OK : INVALID_RECORD_DECLARATION;
+}
+
 int probe_ends(const Connection& c, const FileDef& d, bool keys) {
     for (const char* dir : {"", " DESC"}) {
         if (int code = c.read_through(std::string("SELECT * FROM records ORDER BY position") + dir + " LIMIT 1",
@@ -157,9 +223,23 @@ int probe_ends(const Connection& c, const FileDef& d, bool keys) {
     return c.read_through(sql, Area::Keys);
 }
 
+int unique_keys(const FileDef& d) {
+    return static_cast<int>(std::count_if(d.keys.begin(), d.keys.end(), [](const KeyDef& k) { return !k.duplicates; }));
+}
+
+double making_keys_steps(const FileDef& d) { return 3 + STEPS_A_KEY * static_cast<double>(d.keys.size()); }
+double indexing_steps(const FileDef& d) {
+    return STEPS_INDEXING * static_cast<double>(d.keys.size()) + STEPS_PENDING + STEPS_GROUPING * unique_keys(d);
+}
+double upgrade_cost(const FileDef& d) { return STEPS_UPGRADING + making_keys_steps(d) + indexing_steps(d); }
+double verify_cost(const FileDef& d) {
+    return COST_PAGES + making_keys_steps(d) + COST_READING_INDEX * static_cast<double>(d.keys.size());
+}
+
 int find_duplicates(const Connection& c, const FileDef& d) {
     for (const KeyDef& k : d.keys) {
         if (k.duplicates) continue;
+        progress_pass(STEPS_GROUPING);
         std::int64_t found = 0;
         std::string kc = key_column(k);
         if (int code = c.read_integer("SELECT 1 FROM records INDEXED BY " + std::string(k.name) + " GROUP BY " + kc +
@@ -185,15 +265,26 @@ int upgrade_layout(const Connection& c, const FileDef& d) {
     for (const KeyDef& k : d.keys) sql += "DROP INDEX IF EXISTS " + std::string(k.name) + ";";
     sql += "ALTER TABLE records RENAME TO records_previous;";
     sql += records_table_sql(d, LAYOUT_VERSION) + ";";
-    sql += "INSERT INTO records (position" + fields + keys + ", position_copy) SELECT position" + fields + values +
-           ", position FROM records_previous;";
-    sql += "DROP TABLE records_previous;";
-    for (const KeyDef& k : d.keys) sql += index_sql(k) + ";";
-    sql += pending_index_sql(d) + ";" + added_trigger_sql(d) + ";" + changed_trigger_sql(d) + ";";
-    sql += "DROP TABLE IF EXISTS state;" + std::string(STATE_TABLE_SQL) + "; INSERT INTO state VALUES ('check keys', 0);";
-    sql += "UPDATE layout SET name = '" + std::to_string(LAYOUT_VERSION) + "' WHERE kind = 'version';";
-    sql += "PRAGMA user_version = " + std::to_string(LAYOUT_VERSION) + ";";
     int code = c.exec(sql, Area::Keys, true);
+    // The passes over the records, one statement each, so that progress shows.
+    const auto pass = [&](double steps_per_row, const std::string& statement) {
+        if (code != OK) return;
+        progress_pass(steps_per_row);
+        code = c.exec(statement, Area::Keys, true);
+    };
+    pass(STEPS_UPGRADING + making_keys_steps(d),
+         "INSERT INTO records (position" + fields + keys + ", position_copy) SELECT position" + fields + values +
+             ", position FROM records_previous; DROP TABLE records_previous");
+    for (const KeyDef& k : d.keys) pass(STEPS_INDEXING, index_sql(k));
+    pass(STEPS_PENDING, pending_index_sql(d));
+    if (code == OK) {
+        sql = added_trigger_sql(d) + ";" + changed_trigger_sql(d) + ";";
+        sql += "DROP TABLE IF EXISTS state;" + std::string(STATE_TABLE_SQL) +
+               "; INSERT INTO state VALUES ('check keys', 0);";
+        sql += "UPDATE layout SET name = '" + std::to_string(LAYOUT_VERSION) + "' WHERE kind = 'version';";
+        sql += "PRAGMA user_version = " + std::to_string(LAYOUT_VERSION) + ";";
+        code = c.exec(sql, Area::Keys, true);
+    }
     if (code == OK) code = find_duplicates(c, d);
     if (code == OK) code = c.exec("COMMIT", Area::Records, true);
     if (code != OK) c.roll_back();
@@ -270,7 +361,9 @@ int index_print(const Connection& c, const FileDef& d, int key, KeyPrint& print,
     std::string last;
     std::int64_t last_pos = 0;
     bool first = true;
+    progress_pass(COST_READING_INDEX, 0);
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        progress_rows(print.entries + 1);
         const void* k = sqlite3_column_blob(s, 0);
         const int n = sqlite3_column_bytes(s, 0);
         const std::int64_t pos = sqlite3_column_int64(s, 2);
@@ -292,7 +385,9 @@ int index_print(const Connection& c, const FileDef& d, int key, KeyPrint& print,
 }  // namespace
 
 int verify_keys(const Connection& c, const FileDef& d) {
-    // The pages of the records and their indexes.
+    // The pages of the records and their indexes (one step of the virtual
+    // machine: the pass shows when it is done).
+    progress_pass(COST_PAGES, 1);
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(records)", -1, &s, nullptr);
     std::string first;
@@ -313,7 +408,10 @@ int verify_keys(const Connection& c, const FileDef& d) {
         sql += ", " + key_column(d.keys[i]) + ", " + key_expression(d, static_cast<int>(i));
     sql += " FROM records NOT INDEXED";
     rc = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &s, nullptr);
+    progress_pass(making_keys_steps(d), 0);
+    std::int64_t read = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        progress_rows(++read);
         const std::int64_t pos = sqlite3_column_int64(s, 0);
         if (sqlite3_column_type(s, 1) == SQLITE_NULL || sqlite3_column_int64(s, 1) != pos) sound = false;
         for (std::size_t i = 0; i < keys; ++i) {

@@ -87,4 +87,11 @@ using DiskFaultHook = std::function<FaultAnswer(const DiskFault&)>;
 // The hook the service calls on a disk fault; without one, faults Fail.
 void set_disk_fault_hook(DiskFaultHook hook);
 
+// Long work on a file (build keys; an open that upgrades the layout or
+// checks every key): the hook hears the whole percentage done, 0 to 99, only
+// when it grew and at most ten times a second; work that ends within a
+// tenth of a second reports nothing.
+using ProgressHook = std::function<void(int percent)>;
+void set_progress_hook(ProgressHook hook);
+
 }  // namespace records

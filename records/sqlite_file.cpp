@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "records/cp437.h"
 #include "records/disk_faults.h"
@@ -12,6 +13,7 @@
 #include "records/file_build.h"
 #include "records/file_checks.h"
 #include "records/key_value.h"
+#include "records/progress.h"
 #include "records/sql_text.h"
 
 namespace records {
@@ -58,7 +60,7 @@ void SqliteFile::refuse_and_close() {
     // close, and no empty log beside it that was not there before.
     sqlite3_db_config(conn_.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     close();
-    std::string wal = std::string(def_.name) + "-wal";
+    std::string wal = path_ + "-wal";
     struct stat st;
     if (!had_wal_ && ::stat(wal.c_str(), &st) == 0 && st.st_size == 0) ::unlink(wal.c_str());
 }
@@ -71,9 +73,10 @@ void SqliteFile::open() {
 
 int SqliteFile::open_file(bool for_build) {
     close();
+    path_ = link_target(std::string(def_.name));
     int version = 0;
-    if (int c = check_header(def_, version)) return c;
-    std::string path(def_.name);
+    if (int c = check_header(path_, version)) return c;
+    const std::string& path = path_;
     struct stat st;
     had_wal_ = ::stat((path + "-wal").c_str(), &st) == 0;
     // A closed file has no log: one with frames in it was left by a use of
@@ -102,6 +105,11 @@ int SqliteFile::open_file(bool for_build) {
     if (int c = check_identity(conn_, version)) return fail(c);
     // The upgrade makes the keys of the previous layout anew: they are not looked at.
     if (int c = check_schema(conn_, def_, version, !for_build && current)) return fail(c);
+    // Nothing has written yet: a log that does not belong here is refused
+    // before it can be checkpointed into the file.
+    if (unclean_end) {
+        if (int c = check_log(conn_, def_, version, path)) return fail(c);
+    }
     if (int c = probe_ends(conn_, def_, !for_build && current)) return fail(c);
     {
         sqlite3_stmt* s = nullptr;
@@ -120,7 +128,9 @@ int SqliteFile::open_file(bool for_build) {
     version_ = version;
 
     if (!for_build) {
+        std::optional<LongWork> work;
         if (!current) {
+            work.emplace(conn_, upgrade_cost(def_) + (unclean_end ? verify_cost(def_) : 0), rows_of(conn_.db));
             if (int c = upgrade_layout(conn_, def_)) return fail(c);
             version_ = LAYOUT_VERSION;
         }
@@ -128,6 +138,8 @@ int SqliteFile::open_file(bool for_build) {
         bool suspect = false;
         if (int c = keys_suspect(conn_, suspect)) return fail(c);
         if (suspect || unclean_end) {
+            if (!work) work.emplace(conn_, verify_cost(def_), rows_of(conn_.db));
+            else if (!unclean_end) progress_add(verify_cost(def_));
             if (int c = verify_keys(conn_, def_)) return fail(c);
             if (suspect) {
                 if (int c = mark_keys_suspect(conn_, false)) return fail(c);
@@ -146,7 +158,10 @@ void SqliteFile::create() {
 
 int SqliteFile::create_file() {
     close();
-    std::string path(def_.name);
+    const std::string name(def_.name);
+    path_ = link_target(name);
+    const std::string path = path_;
+    const std::string folder = folder_of(path);
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         // Only a file of ours may be replaced, and only when no other copy
@@ -158,9 +173,9 @@ int SqliteFile::create_file() {
             return c;
     } else if (errno != ENOENT) {
         return errno_code(errno);
-    } else if (folder_gone()) {
-        return PATH_NOT_FOUND;
-    } else if (::access(".", W_OK | X_OK) != 0) {
+    } else if (path == name ? folder_gone() : ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return PATH_NOT_FOUND;  // the folder is gone, or a link points into one that is not there
+    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return errno_code(errno);  // a folder the user may not write
     }
     // A log left beside the old file would be replayed into the new one.
@@ -173,7 +188,7 @@ int SqliteFile::create_file() {
         remove_with_logs(tmp);
         return c;
     }
-    sync_folder();
+    sync_folder(folder);
     return open_file(false);
 }
 
@@ -190,8 +205,13 @@ int SqliteFile::build_file() {
     cursor_.unset();
     statements_.finalize_all();
     // A file of the previous layout is built as a new file of this one.
-    int c = version_ == LAYOUT_VERSION ? rebuild_in_place(conn_, def_) : INVALID_KEY_FILE;
-    if (c == INVALID_KEY_FILE) c = rebuild_by_copy();
+    const bool in_place = version_ == LAYOUT_VERSION;
+    LongWork work(conn_, in_place ? rebuild_steps(def_) : COST_COPYING + rebuild_steps(def_), rows_of(conn_.db));
+    int c = in_place ? rebuild_in_place(conn_, def_) : INVALID_KEY_FILE;
+    if (c == INVALID_KEY_FILE) {
+        if (in_place) progress_add(COST_COPYING + rebuild_steps(def_));
+        c = rebuild_by_copy();
+    }
     if (c != OK) {
         if (opened_here) close();
         return c;
@@ -202,7 +222,7 @@ int SqliteFile::build_file() {
 }
 
 int SqliteFile::rebuild_by_copy() {
-    std::string path(def_.name), tmp = path + ".new";
+    const std::string path = path_, tmp = path + ".new";
     remove_with_logs(tmp);
     if (int c = write_new_file(def_, tmp)) {
         remove_with_logs(tmp);
@@ -219,8 +239,9 @@ int SqliteFile::rebuild_by_copy() {
         remove_with_logs(tmp);
         return c;
     }
-    sync_folder();
+    sync_folder(folder_of(path));
     if (int c = open_file(true)) return c;
+    progress_attach(conn_.db);
     return rebuild_in_place(conn_, def_);
 }
 

@@ -25,7 +25,15 @@
 // that met a damaged key checks every key (file_checks.h, verify_keys). A
 // damaged key met while the file is in use is reported as 38 and marks the
 // file, so that the next opening checks it; an opening that finds one
-// reports 38, and building the keys mends it.
+// reports 38, and building the keys mends it. Before anything of such an
+// opening writes, the log is checked to belong to the file (file_checks.h,
+// check_log): one written for another file is refused with 47 and left,
+// with the file, as it was.
+//
+// A file's name may be a symbolic link: the file is opened, made and
+// rebuilt where the link leads, and the link is never replaced
+// (connection.h, link_target); a link into a folder that is not there
+// cannot be created (3).
 #pragma once
 
 #include <sqlite3.h>
@@ -111,6 +119,7 @@ private:
     std::int64_t current_ = 0;     // position of the current record; 0 none
     std::int64_t skip_left_ = 0;
     bool had_wal_ = false;         // a log lay beside the file when opening began
+    std::string path_;             // where the file's name leads (connection.h, link_target)
     std::string key_buf_;
 };
 

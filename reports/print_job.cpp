@@ -1,5 +1,9 @@
 #include "reports/print_job.h"
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "platform/print_spool.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -9,6 +13,9 @@ namespace reports {
 namespace {
 
 constexpr std::size_t SPOOL_AT = 64 * 1024;
+constexpr std::int32_t DAY = 24 * 60 * 60 * 100;  // hundredths
+constexpr std::int32_t SHOW_WAITING_AFTER = 100;  // hundredths
+constexpr std::string_view WAITING_TEXT = "WAITING FOR THE PRINTER - F12 TO STOP";
 
 platform::PrinterDevice* device = nullptr;
 platform::PrintSpool spool;
@@ -69,7 +76,19 @@ void submit_job() {
         return;
     }
     for (;;) {
-        if (device->submit_spool(spool, keep_waiting)) {
+        bool took = false;
+        {
+            // A printer that takes the job within a second changes nothing
+            // on the screen; a longer wait shows that the program waits.
+            const std::int32_t started = screen::time_of_day();
+            std::optional<screen::WaitingLine> waiting;
+            took = device->submit_spool(spool, [&] {
+                const std::int32_t passed = (screen::time_of_day() - started + DAY) % DAY;
+                if (!waiting && passed > SHOW_WAITING_AFTER) waiting.emplace(WAITING_TEXT);
+                return keep_waiting();
+            });
+        }
+        if (took) {
             drop_job();
             record(0);
             return;
@@ -77,8 +96,9 @@ void submit_job() {
         const bool paper_out = device->out_of_paper();
         screen::DeviceAnswer answer = screen::DeviceAnswer::Fail;
         try {
-            answer = screen::device_error(device->name(), paper_out ? screen::FAULT_PAPER_OUT
-                                                                    : screen::FAULT_PRINTER_OFFLINE);
+            answer = screen::device_error(device->name(),
+                                          paper_out ? screen::FAULT_PAPER_OUT : screen::FAULT_PRINTER_OFFLINE,
+                                          device->fault());
         } catch (...) {
             drop_job();  // Abort: the program ends
             throw;

@@ -9,8 +9,12 @@
 //
 // While the printer works on the job, every key typed is read and dropped,
 // as while the job is printed; Ctrl+Esc stops the waiting, which the device
-// reports as a fault. A printer fault puts the device-error window of the
-// printer on the screen: Retry submits the whole job again, Fail records
+// reports as a fault. When the printer has worked for more than a second,
+// "WAITING FOR THE PRINTER - F12 TO STOP" stands on the bottom row until it
+// returns (screen::WaitingLine); a printer that returns sooner changes
+// nothing on the screen. A printer fault puts the device-error window of
+// the printer on the screen, with the device's reason (its fault()) above
+// "Error on PRN": Retry submits the whole job again, Fail records
 // the error and drops the job, Ignore drops the job as if it had printed,
 // Abort ends the program (the window throws the program-end signal, which
 // passes through here).

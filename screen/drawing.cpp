@@ -27,6 +27,18 @@ void scroll(int row, int col, int rows, int cols, int count) {
     state().display.scroll(Rect{row, col, rows, cols}, count, state().override_colour);
 }
 
+WaitingLine::WaitingLine(std::string_view text) {
+    const Rect row{platform::ROWS, 1, 1, platform::COLS};
+    under_ = state().display.save(row).cells;
+    state().display.write(platform::ROWS, 1, centre(text, platform::COLS), on(BLACK, LIGHT_GREY));
+    detail::present();
+}
+
+WaitingLine::~WaitingLine() {
+    state().display.restore(SavedCells{Rect{platform::ROWS, 1, 1, platform::COLS}, under_});
+    detail::present();
+}
+
 void set_colour(int fg, int bg) { state().override_colour = on(fg, bg); }
 void colour_off() { state().override_colour.reset(); }
 

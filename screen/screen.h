@@ -34,12 +34,15 @@
 //
 // Program end: the stop window's Esc and the device-error window's Abort
 // throw EndProgram; the windows' OpenWindow objects restore what they covered
-// as it passes, and main catches it. Nothing else in the program throws.
+// as it passes, and main catches it and ends with its status: 1 after
+// Abort, so that a script sees it, 0 otherwise. Nothing else in the program
+// throws.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/speaker.h"
@@ -54,7 +57,9 @@
 
 namespace screen {
 
-struct EndProgram {};
+struct EndProgram {
+    int status = 0;  // the program's exit status
+};
 
 // ---- Devices and service state -------------------------------------------
 
@@ -177,6 +182,21 @@ void scroll(int row, int col, int rows, int cols, int count = 1);
 void set_colour(int fg, int bg);
 void colour_off();
 
+// A line shown at once on the bottom row while the program waits outside
+// every key loop (for the printer): the text centred in 80 columns, black
+// on light grey, over what row 25 holds; that comes back, at once, when the
+// line is destroyed.
+class WaitingLine {
+public:
+    explicit WaitingLine(std::string_view text);
+    ~WaitingLine();
+    WaitingLine(const WaitingLine&) = delete;
+    WaitingLine& operator=(const WaitingLine&) = delete;
+
+private:
+    std::vector<platform::Cell> under_;
+};
+
 // ---- Keyboard, speaker, clock ---------------------------------------------
 
 // Waits for one key and makes it the key code. Inside an accept, alerted
@@ -213,9 +233,13 @@ inline constexpr std::string_view FAULT_GENERAL = "General failure";
 inline constexpr std::string_view FAULT_PRINTER_OFFLINE = "Printer off-line";
 
 // A disk fault: "Error on disk C: during read" and the fault; R retries
-// (returns Retry), A throws EndProgram, other keys beep.
+// (returns Retry), A throws EndProgram (status 1), other keys beep.
 DeviceAnswer disk_error(char drive, bool writing, std::string_view fault);
-// A device fault: "Error on " + device and the fault; R, A, F, I.
-DeviceAnswer device_error(std::string_view device, std::string_view fault);
+// A device fault: "Error on " + device and the fault; R, A, F, I. The
+// device's own reason, when it gives one (UTF-8, e.g. the print command's
+// first error line), stands on the row between the top border and "Error
+// on" (row 8 from column 14), its printable characters only, cut to the
+// window's 51 inner columns. Abort ends the program with status 1.
+DeviceAnswer device_error(std::string_view device, std::string_view fault, std::string_view reason = {});
 
 }  // namespace screen

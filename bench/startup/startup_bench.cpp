@@ -3,9 +3,9 @@
 // and checks the four record files, draws the main menu and waits for the
 // first key. Prints each start-up's ratio to raw SQLite and the growth from
 // 1,000 to 1,000,000 records (start-up does no work that grows with the
-// roster). Beside them, the start that checks every key (after an unclean
-// end or a damaged key met) and the start after another tool changed a
-// hundred records.
+// roster). Beside them, the start that checks every key (after a damaged
+// key met, and after an unclean end, which checks the log as well) and the
+// start after another tool changed a hundred records.
 //
 // The same start-up runs again on the real terminal layer in a
 // pseudo-terminal (xterm-256color): CPU of the program thread until the main
@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <map>
@@ -121,6 +122,23 @@ void StartupCheckingEveryKey(benchmark::State& state) {
     startup_after(state, [] { on_roster("UPDATE state SET value = 1"); });
 }
 
+// The start after a run that did not end cleanly: its log, with frames in
+// it, lies beside the roster. The log is checked for rows the file cannot
+// hold, then every key, as above.
+void StartupAfterAnUncleanEnd(benchmark::State& state) {
+    startup_after(state, [] {
+        pid_t child = fork();
+        if (child == 0) {
+            records::ROSTER().open();
+            records::ROSTER().get(std::int64_t{1});
+            records::ROSTER().put();
+            _exit(records::error_code() == 0 ? 0 : 1);  // without closing: the log stays
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+    });
+}
+
 // The start after another tool changed 100 records: their keys are made.
 void StartupAfterAHundredChangedByAnotherTool(benchmark::State& state) {
     startup_after(state, [] { on_roster("UPDATE records SET COST = COST + 1 WHERE position % 10000 = 7"); });
@@ -159,6 +177,7 @@ void RemoveRunFolders() {
 
 BENCHMARK(StartupToMainMenu)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StartupAfterAnUncleanEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartupToMainMenuOnTerminal)->Arg(1000000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);

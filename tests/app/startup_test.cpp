@@ -208,11 +208,52 @@ TEST_F(StartupTest, AFileHeldByAnotherCopyIsRefusedWithAccessDenied) {
     h.checkpoint(denied).key(ENTER).checkpoint(denied).key(ESC);
     EXPECT_THROW(program_body(), screen::EndProgram);
     EXPECT_FALSE(fs::exists("ROSTER.DAT-wal") && fs::file_size("ROSTER.DAT-wal") > 0);
+    // The stop window stays as it is; the program says why on standard error
+    // once the terminal is restored.
+    EXPECT_EQ(end_note(), "the record files are in use by another CARLEDGER");
 
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
+}
+
+// A log of another file put beside ROADNAME.DAT: start-up stops at that
+// file, and neither the file nor the log changes.
+TEST_F(StartupTest, ALogOfAnotherFileStopsStartUpAndIsLeftAsItWas) {
+    make_files();
+    fs::copy_file("SCALES.DAT", "copy.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("copy.db", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; INSERT INTO records (SCALE) VALUES ('HO'), ('N')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file("copy.db-wal", "ROADNAME.DAT-wal");
+    sqlite3_close(db);
+    const std::string file = file_bytes("ROADNAME.DAT"), log = file_bytes("ROADNAME.DAT-wal");
+
+    auto refused = [&] {
+        EXPECT_EQ(h.text(13, 18, 46), "'Cannot Open ROADNAME.DAT - Error: INVALID REC");
+    };
+    h.checkpoint(refused).key(ENTER).checkpoint(refused).key(ESC);
+    EXPECT_THROW(program_body(), screen::EndProgram);
+    EXPECT_TRUE(h.script_done());
+    records::close_all();
+    EXPECT_TRUE(file_bytes("ROADNAME.DAT") == file);
+    EXPECT_TRUE(file_bytes("ROADNAME.DAT-wal") == log);
+}
+
+// ROSTER.DAT a link into a folder that is not there: start-up cannot create
+// the file and says so; the link stays.
+TEST_F(StartupTest, ALinkToAFolderThatIsNotThereStopsStartUpAndStays) {
+    fs::create_symlink("/not/mounted/ROSTER.DAT", "ROSTER.DAT");
+    auto refused = [&] {
+        EXPECT_EQ(h.text(13, 18, 46), "'Cannot Create ROSTER.DAT - Error: PATH NOT FO");
+    };
+    h.checkpoint(refused).key(ESC);
+    EXPECT_THROW(program_body(), screen::EndProgram);
+    EXPECT_TRUE(fs::is_symlink("ROSTER.DAT"));
+    EXPECT_EQ(fs::read_symlink("ROSTER.DAT"), "/not/mounted/ROSTER.DAT");
 }
 
 // A record file whose open reports a code and whose create and build fail
@@ -271,6 +312,7 @@ TEST_P(StartupRefusal, StopsWithTheMessageAgainOnEnterAndNeverTriesTheFileAgain)
     EXPECT_EQ(file.opens, 1);
     EXPECT_EQ(file.creates, c.creates);
     EXPECT_EQ(file.builds, c.builds);
+    EXPECT_EQ(end_note(), "");  // not another copy's lock
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,7 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DamagedKeyBuildFails", records::INVALID_KEY_FILE,
                     "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
         RefusalCase{"OtherOpenError", records::TOO_MANY_OPEN_FILES,
-                    "'Cannot Open SCALES.DAT - Error: TOO MANY OPEN", 0, 0}),
+                    "'Cannot Open SCALES.DAT - Error: TOO MANY OPEN", 0, 0},
+        RefusalCase{"AccessDeniedWithoutALock", records::ACCESS_DENIED,
+                    "'Cannot Open SCALES.DAT - Error: ACCESS DENIED'", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

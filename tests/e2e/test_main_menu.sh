@@ -30,8 +30,11 @@ e2e_wait_attr 16 17 17 || fail "r did not move the highlight"
 [[ "$(e2e_attr 16 17)" == 17 && "$(e2e_attr 10 17)" == 71 ]] || fail "r did not move the highlight"
 [[ "$(e2e_text 16 17 10)" == " Roadnames" ]] || fail "a window opened on r"
 
-# A second copy in the same folder is refused while the first runs on.
-e2e_tmux new-window -d -t e2e -c "$folder" env TERM=tmux-256color LC_ALL=C.UTF-8 "$binary"
+# A second copy in the same folder is refused while the first runs on; once
+# its terminal is restored it says why on standard error.
+errors="$folder/second-errors"
+e2e_tmux new-window -d -t e2e -c "$folder" env TERM=tmux-256color LC_ALL=C.UTF-8 \
+    bash -c '"$0" 2> "$1"; echo "second ended with $?"; exec sleep 600' "$binary" "$errors"
 second="e2e:1.0"
 for i in $(seq 1 100); do
     e2e_tmux capture-pane -p -t "$second" | grep -qF "ACCESS DENIED" && break
@@ -39,12 +42,17 @@ for i in $(seq 1 100); do
 done
 e2e_tmux capture-pane -p -t "$second" | grep -qF "'Cannot Open RRCAT.DAT - Error: ACCESS DENIED'" \
     || { e2e_tmux capture-pane -p -t "$second" >&2; fail "second copy not refused"; }
+[[ ! -s "$errors" ]] || fail "the second copy wrote to standard error before its terminal was restored"
 e2e_tmux send-keys -t "$second" Escape
 for i in $(seq 1 100); do
-    [[ "$(e2e_tmux display-message -p -t "$second" '#{pane_dead}')" == 1 ]] && break
+    e2e_tmux capture-pane -p -t "$second" | grep -qF "second ended with 0" && break
     sleep 0.05
 done
-[[ "$(e2e_tmux display-message -p -t "$second" '#{pane_dead}')" == 1 ]] || fail "second copy did not end on Esc"
+e2e_tmux capture-pane -p -t "$second" | grep -qF "second ended with 0" || fail "second copy did not end on Esc"
+[[ "$(e2e_tmux display-message -p -t "$second" '#{alternate_on}')" == 0 ]] || fail "second copy left the alternate screen on"
+[[ "$(cat "$errors")" == "the record files are in use by another CARLEDGER" ]] \
+    || fail "the second copy said on standard error: $(cat "$errors")"
+rm -f "$errors"
 e2e_running || fail "the first copy ended"
 e2e_send Down
 e2e_wait_attr 18 17 17 || fail "first copy no longer answers: Down from Roadnames goes to the fifth item"

@@ -246,7 +246,7 @@ TEST_F(FakeLp, AMissingCommandIsAFault) {
     setenv("PATH", dir_.c_str(), 1);
     LpPrinter printer;
     EXPECT_FALSE(printer.submit("line\r\n"));
-    EXPECT_EQ(printer.fault().rfind("lp could not be started", 0), 0u) << printer.fault();
+    EXPECT_EQ(printer.fault(), "lp not found (install cups-client)");
     EXPECT_EQ(printer.name(), "PRN");
 }
 

@@ -91,6 +91,22 @@ protected:
         std::string junk(static_cast<std::size_t>(page), '\xA5');
         f.write(junk.data(), page);
     }
+    // The log another tool leaves while it changes a copy of a closed file:
+    // the copy opened with plain SQLite, the statements run, its log taken
+    // while the copy is still open.
+    static std::string log_of_a_copy(const std::string& file, const std::string& statements) {
+        std::filesystem::copy_file(file, "copy.db");
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open("copy.db", &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, ("PRAGMA journal_mode = wal; PRAGMA wal_autocheckpoint = 0; " + statements).c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        std::string log = bytes_of("copy.db-wal");
+        sqlite3_close(db);
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::string("copy.db") + suffix);
+        EXPECT_GT(log.size(), 32u);
+        return log;
+    }
     // The first column of every row of a query on a closed file, as text.
     static std::vector<std::string> query(const std::string& path, const std::string& select) {
         std::vector<std::string> out;

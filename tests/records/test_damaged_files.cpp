@@ -1,9 +1,10 @@
 // A small corpus of damaged and foreign files, made here from one roster:
-// bit flips, truncations, foreign layouts, position copy edits and changed
-// key bytes. Each goes through start-up (open, and build the keys when they
-// are missing or damaged) and a browse of every key both ways, again after
-// a damaged key was met. Nothing may hang or crash, a foreign file is never
-// changed, and a file that opens in the end has every key sound.
+// bit flips, truncations, foreign layouts, logs of other files put beside
+// it, position copy edits and changed key bytes. Each goes through start-up
+// (open, and build the keys when they are missing or damaged) and a browse
+// of every key both ways, again after a damaged key was met. Nothing may
+// hang or crash, a foreign file or log is never changed, and a file that
+// opens in the end has every key sound.
 #include <functional>
 #include <map>
 #include <random>
@@ -110,13 +111,16 @@ void DamagedFiles::run(const std::vector<Damage>& corpus) {
         for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e.path());
         d.make();
         const std::string before = bytes_of("ROSTER.DAT");
+        const bool had_log = std::filesystem::exists("ROSTER.DAT-wal");
+        const std::string log_before = bytes_of("ROSTER.DAT-wal");
         int records_read = 0;
         const int code = start_and_browse(records_read);
         ++outcomes[code];
         if (!d.ours) {
             EXPECT_NE(code, 0);
             EXPECT_EQ(bytes_of("ROSTER.DAT"), before);
-            EXPECT_FALSE(std::filesystem::exists("ROSTER.DAT-wal"));
+            EXPECT_EQ(std::filesystem::exists("ROSTER.DAT-wal"), had_log);
+            EXPECT_EQ(bytes_of("ROSTER.DAT-wal"), log_before);
             continue;
         }
         EXPECT_NE(code, 38) << "a damaged key was left";
@@ -212,6 +216,26 @@ TEST_F(DamagedFiles, ForeignFilesAreRefusedAndLeftAsTheyWere) {
                           write_file("ROSTER.DAT", good);
                           sql("ROSTER.DAT", "UPDATE layout SET width = 9 WHERE name = 'MODROAD'");
                       }, false});
+    // A log written for another file, put beside the roster.
+    for (File other : {File::RRCAT, File::SCALES}) {
+        corpus.push_back({"a log of " + file(other).name() + " beside it", [&good, other] {
+                              create(file(other));
+                              for (const char* value : {"BOX CAR", "HO", "TANK CAR"}) {
+                                  file(other).clear();
+                                  if (other == File::RRCAT) CAT.CATEGORY = value;
+                                  else SCA.SCALE = std::string(value).substr(0, 4);
+                                  file(other).add();
+                              }
+                              close_all();
+                              const std::string other_name = file(other).name();
+                              const std::string log = log_of_a_copy(
+                                  other_name, other == File::RRCAT ? "INSERT INTO records (CATEGORY) VALUES ('HOPPER')"
+                                                                   : "INSERT INTO records (SCALE) VALUES ('O')");
+                              std::filesystem::remove(other_name);
+                              write_file("ROSTER.DAT", good);
+                              write_file("ROSTER.DAT-wal", log);
+                          }, false});
+    }
     run(corpus);
 }
 

@@ -30,10 +30,11 @@ protected:
         ASSERT_FALSE(std::filesystem::exists("ROSTER.DAT-wal"));
     }
     // Overwrites the first page of a table or index with bytes no page has.
-    static void damage(const std::string& object) {
-        int page = std::stoi(query("ROSTER.DAT", "PRAGMA page_size")[0]);
-        int root = std::stoi(query("ROSTER.DAT", "SELECT rootpage FROM sqlite_master WHERE name = '" + object + "'")[0]);
-        std::fstream f("ROSTER.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    static void damage(const std::string& object) { damage("ROSTER.DAT", object); }
+    static void damage(const std::string& path, const std::string& object) {
+        int page = std::stoi(query(path, "PRAGMA page_size")[0]);
+        int root = std::stoi(query(path, "SELECT rootpage FROM sqlite_master WHERE name = '" + object + "'")[0]);
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(root - 1) * page);
         std::string junk(static_cast<std::size_t>(page), '\xA5');
         f.write(junk.data(), page);
@@ -232,6 +233,57 @@ TEST_F(OpenErrors, ADamagedKeyIsAnInvalidKeyFileUntilRebuilt) {
     EXPECT_EQ(folder(), std::vector<std::string>{"ROSTER.DAT"});
     ROSTER().open();
     EXPECT_EQ(error_code(), 0);
+}
+
+// A record file's name may be a symbolic link: the file is opened, made and
+// rebuilt where the link points, and the link itself is never replaced.
+TEST_F(OpenErrors, ALinkLeadsToItsFileAndIsNeverReplaced) {
+    const auto link_kept = [](const std::string& target) {
+        EXPECT_TRUE(std::filesystem::is_symlink("ROSTER.DAT"));
+        EXPECT_EQ(std::filesystem::read_symlink("ROSTER.DAT"), target);
+    };
+    // A link to a file not made yet, in a folder that is there: made there.
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::create_symlink("elsewhere/ROSTER.DAT", "ROSTER.DAT");
+    ROSTER().open();
+    EXPECT_EQ(error_code(), 2);
+    ROSTER().create();
+    EXPECT_EQ(error_code(), 0) << error_text();
+    ROSTER().clear();
+    ROS.RECORDNUMBER.units = 1;
+    ROS.MODROAD = "UP";
+    ROSTER().add();
+    close_all();
+    link_kept("elsewhere/ROSTER.DAT");
+    EXPECT_EQ(query("elsewhere/ROSTER.DAT", "SELECT MODROAD FROM records"), std::vector<std::string>{"UP"});
+    EXPECT_EQ(folder(), (std::vector<std::string>{"ROSTER.DAT", "elsewhere"}));
+
+    // A link to a file that is there opens it; a rebuild by copy (a damaged
+    // key) puts the new file where the link points.
+    damage("elsewhere/ROSTER.DAT", "MODELINFO");
+    ROSTER().open();
+    EXPECT_EQ(error_code(), 38);
+    ROSTER().build_keys();
+    EXPECT_EQ(error_code(), 0) << error_text();
+    EXPECT_EQ(roads(), "UP1 ");
+    close_all();
+    link_kept("elsewhere/ROSTER.DAT");
+    EXPECT_EQ(folder(), (std::vector<std::string>{"ROSTER.DAT", "elsewhere"}));
+    ROSTER().open();
+    EXPECT_EQ(error_code(), 0) << error_text();
+    close_all();
+
+    // A link into a folder that is not there (a disk not mounted): creating
+    // fails with PATH NOT FOUND and leaves the link.
+    std::filesystem::remove("ROSTER.DAT");
+    std::filesystem::create_symlink("/not/mounted/ROSTER.DAT", "ROSTER.DAT");
+    ROSTER().open();
+    EXPECT_EQ(error_code(), 2);
+    ROSTER().create();
+    EXPECT_EQ(error_code(), 3);
+    EXPECT_EQ(error_text(), "PATH NOT FOUND");
+    close_all();
+    link_kept("/not/mounted/ROSTER.DAT");
 }
 
 TEST_F(OpenErrors, ADamagedRecordTableIsAnInvalidRecordDeclaration) {

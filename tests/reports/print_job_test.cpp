@@ -16,6 +16,7 @@
 #include "kit/procedures.h"
 #include "roster_fixture.h"
 #include "screen/keys.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -78,6 +79,74 @@ TEST_F(PrintJob, AJobIsSpooledAsItGrowsAndRetrySendsItWhole) {
     EXPECT_TRUE(printer.whole == all);
     EXPECT_EQ(reports::error_code(), 0);
     EXPECT_EQ(reports::job(), "");
+}
+
+// A printer that works for a while on the fake clock, calling keep_waiting()
+// (whose look at the keyboard lets a hundredth pass) as often as it takes,
+// and keeps what the terminal showed meanwhile.
+class SlowPrinter : public platform::PrinterDevice {
+public:
+    SlowPrinter(harness::Harness& h, int hundredths) : h_(h), hundredths_(hundredths) {}
+    std::string name() const override { return "PRN"; }
+    bool submit(std::string_view) override { return false; }
+    bool submit_spool(const platform::PrintSpool&, const platform::KeepWaiting& keep_waiting) override {
+        for (int t = 0; t <= hundredths_; ++t) {
+            if (!keep_waiting()) return false;
+            shown.push_back(bottom_row());
+        }
+        return true;
+    }
+    // Row 25 as the terminal last showed it: its text and its first colour.
+    std::string bottom_row() const {
+        const platform::Cells& cells = h_.terminal.presented();
+        std::string row;
+        const std::size_t first = static_cast<std::size_t>(platform::ROWS - 1) * platform::COLS;
+        for (std::size_t c = 0; c < platform::COLS; ++c) row += static_cast<char>(cells[first + c].ch);
+        return row + " " + std::to_string(cells[first].attr);
+    }
+    std::vector<std::string> shown;  // after each hundredth
+
+private:
+    harness::Harness& h_;
+    int hundredths_;
+};
+
+TEST_F(PrintJob, AWaitOfMoreThanASecondShowsTheWaitingLineUntilThePrinterReturns) {
+    const std::string waiting = screen::centre("WAITING FOR THE PRINTER - F12 TO STOP", 80) + " 112";  // 0x70
+    screen::show(25, 1, "the bottom row as it was");
+    h.checkpoint([] {}).key('x');
+    screen::read_key();  // shown as a key is awaited
+    SlowPrinter slow(h, 300);
+    reports::set_printer(slow);
+    const std::string before = slow.bottom_row();
+    const platform::Cells cells_before = screen::cells();
+
+    reports::print_bytes("line\r\n");
+    reports::submit_job();
+
+    ASSERT_EQ(slow.shown.size(), 301u);  // shown[t]: after t hundredths
+    EXPECT_EQ(slow.shown[100], before);   // one second: nothing yet
+    EXPECT_EQ(slow.shown[101], waiting);  // shown at once, without a key awaited
+    EXPECT_EQ(slow.shown[300], waiting);
+    EXPECT_EQ(slow.bottom_row(), before);  // and gone when the printer returned
+    EXPECT_EQ(screen::cells(), cells_before);
+    EXPECT_EQ(reports::error_code(), 0);
+}
+
+TEST_F(PrintJob, APrinterThatReturnsWithinASecondChangesNothingOnTheScreen) {
+    h.checkpoint([] {}).key('x');
+    screen::read_key();
+    SlowPrinter quick(h, 100);
+    reports::set_printer(quick);
+    const int presents = h.terminal.presents();
+    const platform::Cells cells_before = screen::cells();
+
+    reports::print_bytes("line\r\n");
+    reports::submit_job();
+
+    EXPECT_EQ(h.terminal.presents(), presents);
+    EXPECT_EQ(screen::cells(), cells_before);
+    EXPECT_EQ(quick.shown.size(), 101u);
 }
 
 // The real printer device over a fake `lp` of the test's own.
@@ -171,6 +240,60 @@ TEST_F(HangingPrinter, RetryAfterAHangSendsTheWholeRosterAgain) {
     std::string expected;
     text.convert(copy.whole, expected);
     EXPECT_TRUE(read("job") == expected);
+}
+
+// The fault window keeps its texts and shows the printer command's reason
+// on its blank row between the top border and "Error on PRN".
+TEST_F(HangingPrinter, TheFaultWindowSaysWhyOnItsBlankRow) {
+    struct Case {
+        const char* what;
+        const char* lp;      // the fake lp's body; nullptr: no lp at all
+        std::string reason;  // row 8 from column 14, 51 columns
+    };
+    const Case cases[] = {
+        {"no default destination", "cat > /dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1",
+         "lp: Error - No default destination."},
+        {"a queue that refuses jobs",
+         "cat > /dev/null\necho 'lp: Destination \"PDF\" is not accepting jobs.' >&2\necho more >&2\nexit 1",
+         "lp: Destination \"PDF\" is not accepting jobs."},
+        {"lp not found", nullptr, "lp not found (install cups-client)"},
+        {"control codes and a long line",
+         "cat > /dev/null\nprintf 'lp: \\033[2J\\033[31mred\\007 and a reason far too long to fit in the window at all\\n' >&2\n"
+         "exit 1",
+         "lp: [2J[31mred and a reason far too long to fit in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(bin_ / "lp");
+        if (c.lp) install_lp(c.lp);
+        if (!c.lp) setenv("PATH", bin_.c_str(), 1);
+        platform::LpPrinter lp;
+        reports::set_printer(lp);
+        std::string reason, what, fault, left_of_reason, right_of_reason;
+        std::uint8_t colour = 0;
+        h.checkpoint([&] {
+             reason = h.text(8, 14, 51);
+             colour = h.attr(8, 14);
+             left_of_reason = h.text(8, 13, 1);
+             right_of_reason = h.utf8(8, 65, 1);
+             what = h.text(9, 14, 12);
+             fault = h.text(10, 14, 16);
+         }).key('f');
+
+        reports::print_bytes("line\r\n");
+        reports::submit_job();
+
+        setenv("PATH", (bin_.string() + ":" + old_path_).c_str(), 1);
+        ASSERT_LE(c.reason.size(), 51u);
+        EXPECT_EQ(reason, c.reason + std::string(51 - c.reason.size(), ' '));
+        EXPECT_EQ(colour, 0x4F);
+        EXPECT_EQ(left_of_reason, " ");
+        EXPECT_EQ(right_of_reason, "║");  // the box's right side stays
+        EXPECT_EQ(what, "Error on PRN");
+        EXPECT_EQ(fault, "Printer off-line");
+        EXPECT_EQ(reports::error_code(), reports::PRINTER_NOT_READY);
+    }
+    EXPECT_TRUE(h.script_done());
 }
 
 TEST_F(HangingPrinter, AFailingPrinterCommandOpensTheFaultWindow) {

@@ -1,4 +1,5 @@
 // The device-error window: its texts, the choices a fault offers, the keys.
+#include <functional>
 #include <string>
 
 #include "harness/harness.h"
@@ -81,4 +82,35 @@ TEST_F(DeviceErrorTest, SavesAndRestoresRowsSevenToSixteen) {
     h.key('r');
     disk_error('A', false, FAULT_NOT_READY);
     EXPECT_EQ(cells(), before);
+}
+
+// Abort ends the program with status 1, so that a script sees it; the stop
+// window's Esc ends it with 0.
+TEST_F(DeviceErrorTest, AbortEndsTheProgramWithStatusOne) {
+    const auto status_of = [](const std::function<void()>& window) {
+        try {
+            window();
+        } catch (const EndProgram& end) {
+            return end.status;
+        }
+        return -1;
+    };
+    h.keys({'a', 'A', keys::ESC});
+    EXPECT_EQ(status_of([] { device_error("PRN", FAULT_PRINTER_OFFLINE, "lp: No default destination"); }), 1);
+    EXPECT_EQ(status_of([] { disk_error('C', true, FAULT_GENERAL); }), 1);
+    EXPECT_EQ(status_of([] { stop("Cannot Open RRCAT.DAT"); }), 0);
+}
+
+TEST_F(DeviceErrorTest, TheDevicesReasonStandsOnTheBlankRowAboveIt) {
+    h.checkpoint([&] {
+        EXPECT_EQ(h.utf8(8, 13, 53), " lp: café [0m ünd               " + std::string(19, ' ') + " ║");
+        EXPECT_EQ(h.attr(8, 14), on(WHITE, RED));
+        EXPECT_EQ(h.text(9, 14, 12), "Error on PRN");
+        EXPECT_EQ(h.text(10, 14, 16), "Printer off-line");
+    }).key('i');
+    EXPECT_EQ(device_error("PRN", FAULT_PRINTER_OFFLINE, "lp: caf\xC3\xA9 \x1B[0m\r \xC3\xBCnd\x7F\xC2\x9B\n"),
+              DeviceAnswer::Ignore);
+    // Without a reason the row stays blank, as before.
+    h.checkpoint([&] { EXPECT_EQ(h.text(8, 13, 52), std::string(52, ' ')); }).key('i');
+    device_error("PRN", FAULT_PRINTER_OFFLINE);
 }
