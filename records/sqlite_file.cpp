@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/backup.h"
 #include "records/cp437.h"
 #include "records/disk_faults.h"
 #include "records/error_state.h"
@@ -71,6 +72,7 @@ void SqliteFile::open() {
 
 int SqliteFile::open_file(bool for_build) {
     close();
+    if (int c = finish_restore()) return c;
     int version = 0;
     if (int c = check_header(def_, version)) return c;
     std::string path(def_.name);
@@ -146,6 +148,7 @@ void SqliteFile::create() {
 
 int SqliteFile::create_file() {
     close();
+    if (int c = finish_restore()) return c;
     std::string path(def_.name);
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {

@@ -177,6 +177,12 @@ void scroll(int row, int col, int rows, int cols, int count = 1);
 void set_colour(int fg, int bg);
 void colour_off();
 
+// A notice over the display: text at row, col in colour, shown at every
+// present until the next key is read and never after. The display itself
+// never holds it, so what windows save and put back is untouched; a new
+// notice replaces the last.
+void notice(int row, int col, std::string_view text, Attr colour);
+
 // ---- Keyboard, speaker, clock ---------------------------------------------
 
 // Waits for one key and makes it the key code. Inside an accept, alerted
