@@ -547,6 +547,14 @@ RestoreResult restore_backup_set(const std::string& name) {
         r.reason = "an earlier restore could not be finished";
         return r;
     }
+    // The files are replaced under their names: none may be open, here either.
+    for (File f : FILES) {
+        auto* held = dynamic_cast<SqliteFile*>(&file(f));
+        if (held && held->is_open()) {
+            r.outcome = Restore::InUse;
+            return r;
+        }
+    }
     bool found = false;
     for (const SetEntry& e : list_sets()) found = found || e.name == name;
     if (!found) {
