@@ -91,6 +91,7 @@ void remove_logs(const std::string& path) {
 struct Sources {
     sqlite3* db[FILE_COUNT] = {};
     bool own[FILE_COUNT] = {};
+    bool whole[FILE_COUNT] = {true, true, true, true};  // the file holds all its log
 
     Sources() = default;
     Sources(const Sources&) = delete;
@@ -140,14 +141,17 @@ Backup open_sources(Sources& s, std::string& reason) {
     return Backup::Made;
 }
 
-// Moves every log into its file, so that the file alone holds what the
-// signature describes.
-bool checkpoint(const Sources& s, std::string& reason) {
-    for (sqlite3* db : s.db) {
-        if (!db) continue;
-        int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            reason = reason_of(db, rc);
+// Moves every log into its file, so that the file alone holds what its
+// signature describes. A file whose connection is reading right now keeps
+// its log: its signature is then not known (whole is false).
+bool checkpoint(Sources& s, std::string& reason) {
+    for (int i = 0; i < FILE_COUNT; ++i) {
+        if (!s.db[i]) continue;
+        int rc = sqlite3_wal_checkpoint_v2(s.db[i], "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if ((rc & 0xFF) == SQLITE_LOCKED || (rc & 0xFF) == SQLITE_BUSY) {
+            s.whole[i] = false;
+        } else if (rc != SQLITE_OK) {
+            reason = reason_of(s.db[i], rc);
             return false;
         }
     }
@@ -352,7 +356,7 @@ void wait_past(std::int64_t t) {
 }
 
 // Makes a set of the sources, which are checkpointed.
-BackupResult make_set(const Sources& s, const std::string& keep) {
+BackupResult make_set(Sources& s, const std::string& keep) {
     BackupResult r;
     if (::mkdir(FOLDER.c_str(), 0755) != 0 && errno != EEXIST) {
         r.reason = reason_of_errno(errno);
@@ -370,6 +374,7 @@ BackupResult make_set(const Sources& s, const std::string& keep) {
         const int i = static_cast<int>(f);
         if (!s.db[i]) continue;
         sigs[i] = signature_of(name_of(f));
+        if (!s.whole[i]) sigs[i].inode = -1;  // matches no file
         r.reason = copy_database(s.db[i], tmp + "/" + name_of(f));
         if (!r.reason.empty()) {
             remove_set_folder(tmp);
@@ -406,7 +411,7 @@ bool unchanged_since_newest(const Sources& s) {
     for (File f : FILES) {
         const int i = static_cast<int>(f);
         Signature now = s.db[i] ? signature_of(name_of(f)) : Signature{};
-        if (!(now == newest.files[i])) return false;
+        if (!s.whole[i] || !(now == newest.files[i])) return false;
     }
     return true;
 }
