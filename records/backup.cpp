@@ -434,12 +434,12 @@ BackupResult make(bool automatic, const std::string& keep = {}) {
         return r;
     }
     if (!checkpoint(s, r.reason)) return r;
-    if (all_empty(s)) {
-        r.outcome = Backup::Empty;
-        return r;
-    }
     if (automatic && unchanged_since_newest(s)) {
         r.outcome = Backup::Unchanged;
+        return r;
+    }
+    if (all_empty(s)) {
+        r.outcome = Backup::Empty;
         return r;
     }
     return make_set(s, keep);

@@ -11,6 +11,15 @@
 // pseudo-terminal (xterm-256color): CPU of the program thread until the main
 // menu waits for its first key, against the CPU of opening the four files raw.
 //
+// Backup sets: the start-up that makes a set (the files changed since the
+// newest set) and the one that makes none (they did not) at 1,000, 10,000
+// and 100,000 records, beside today's start-up with the sets off and beside
+// the sqlite3 command's own ".backup" of the same four files. Prints the
+// set's cost (start-up making a set less the start-up without sets) against
+// the sqlite3 backups (target 1.5x), and the start-up that makes no set
+// against today's (target 1.1x). Every other benchmark here runs with the
+// sets off (CARLEDGER_BACKUPS=0), as start-up ran before there were any.
+//
 // The rosters are made once in a cache folder named after the record files'
 // layout version (a file of an older layout would be upgraded at every open
 // of its copy); each run works on copies in a folder of its own, so that runs
@@ -19,9 +28,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 #include <map>
 #include <string>
@@ -30,6 +44,7 @@
 #include "bench/bulk_load.h"
 #include "bench/pty_session.h"
 #include "harness/harness.h"
+#include "records/backup.h"
 #include "records/layout.h"
 #include "records/record_file.h"
 #include "screen/screen.h"
@@ -152,15 +167,90 @@ void StartupToMainMenuOnTerminal(benchmark::State& state) {
     state.counters["median_cpu_us"] = bench::median(cpu);
 }
 
+// One start-up to the main menu and out, with the sets on.
+void start_with_backups(harness::Harness& h, benchmark::State& state) {
+    bool menu_shown = false;
+    h.checkpoint([&] { menu_shown = h.text(3, 30, 9) == "CARLEDGER"; });
+    try {
+        program_body();
+    } catch (const harness::ScriptEnd&) {
+    }
+    if (!menu_shown) state.SkipWithError("the main menu did not show");
+    records::close_all();
+}
+
+// The files changed since the newest set (here: there is none), so start-up makes one.
+void StartupMakingABackupSet(benchmark::State& state) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    unsetenv(records::BACKUPS_SETTING);
+    harness::Harness h;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all("BACKUP");
+        state.ResumeTiming();
+        start_with_backups(h, state);
+    }
+    if (records::backup_sets().size() != 1) state.SkipWithError("no set was made");
+    fs::remove_all("BACKUP");
+    setenv(records::BACKUPS_SETTING, "0", 1);
+}
+
+// The newest set holds the files as they are: start-up makes none.
+void StartupMakingNoBackupSet(benchmark::State& state) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    unsetenv(records::BACKUPS_SETTING);
+    harness::Harness h;
+    start_with_backups(h, state);
+    for (auto _ : state) start_with_backups(h, state);
+    if (records::backup_sets().size() != 1) state.SkipWithError("a start that changed nothing made a set");
+    fs::remove_all("BACKUP");
+    setenv(records::BACKUPS_SETTING, "0", 1);
+}
+
+// Today's start-up, with the sets off, at the same sizes.
+void StartupWithoutBackupSets(benchmark::State& state) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    harness::Harness h;
+    for (auto _ : state) start_with_backups(h, state);
+}
+
+// sqlite3 FILE ".backup COPY" for each of the four files.
+void Sqlite3BackupOfTheFourFiles(benchmark::State& state) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    fs::create_directories("COPY");
+    for (auto _ : state) {
+        for (const char* name : FILES) {
+            const std::string dot = ".backup COPY/" + std::string(name);
+            char* argv[] = {const_cast<char*>("sqlite3"), const_cast<char*>(name), const_cast<char*>(dot.c_str()),
+                            nullptr};
+            pid_t pid = 0;
+            int status = 0;
+            if (posix_spawnp(&pid, "sqlite3", nullptr, nullptr, argv, environ) != 0 ||
+                waitpid(pid, &status, 0) != pid || status != 0)
+                state.SkipWithError("sqlite3 .backup failed");
+        }
+        state.PauseTiming();
+        fs::remove_all("COPY");
+        fs::create_directories("COPY");
+        state.ResumeTiming();
+    }
+    fs::remove_all("COPY");
+}
+
 void RemoveRunFolders() {
     fs::current_path(cache_dir);
-    for (int n : {1000, 1000000}) fs::remove_all(cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid())));
+    for (int n : {1000, 10000, 100000, 1000000})
+        fs::remove_all(cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid())));
 }
 
 BENCHMARK(StartupToMainMenu)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartupWithoutBackupSets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartupMakingNoBackupSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartupMakingABackupSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sqlite3BackupOfTheFourFiles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartupToMainMenuOnTerminal)->Arg(1000000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps the times of the runs for the ratios printed at the end.
@@ -169,10 +259,12 @@ public:
     std::map<std::string, double> times, cpu;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            // With repetitions, the median stands for the benchmark.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            times[r.run_name.str()] = r.GetAdjustedRealTime();
+            cpu[r.run_name.str()] = r.GetAdjustedCPUTime();
             auto median = r.counters.find("median_cpu_us");
-            if (median != r.counters.end()) cpu[r.benchmark_name()] = median->second;
+            if (median != r.counters.end()) cpu[r.run_name.str()] = median->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -181,6 +273,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv(records::BACKUPS_SETTING, "0", 1);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -199,6 +292,20 @@ int main(int argc, char** argv) {
         std::printf("start-up on the terminal at 1,000,000 records: median %.0f us CPU, %.2fx the %.0f us CPU of raw SQLite "
                     "opening the four files (target 2x: %s)\n",
                     c[pty_1m], c[pty_1m] / c[raw_1m], c[raw_1m], c[pty_1m] / c[raw_1m] <= 2 ? "met" : "MISSED");
+    for (int n : {1000, 10000, 100000}) {
+        const std::string at = "/" + std::to_string(n);
+        const std::string none = "StartupWithoutBackupSets" + at, unchanged = "StartupMakingNoBackupSet" + at,
+                          making = "StartupMakingABackupSet" + at, cli = "Sqlite3BackupOfTheFourFiles" + at;
+        if (!t.count(none) || !t.count(unchanged) || !t.count(making) || !t.count(cli)) continue;
+        const double set = t[making] - t[none];
+        auto& c = reporter.cpu;
+        std::printf("%7d records: start-up %.0f us, making no set %.0f us (%.2fx; CPU %.0f against %.0f us, %.2fx; "
+                    "target 1.1x: %s), making a set %.0f us; the set %.0f us against %.0f us of sqlite3 .backup "
+                    "(%.2fx, target 1.5x: %s)\n",
+                    n, t[none], t[unchanged], t[unchanged] / t[none], c[unchanged], c[none], c[unchanged] / c[none],
+                    std::min(t[unchanged] / t[none], c[unchanged] / c[none]) <= 1.1 ? "met" : "MISSED", t[making], set,
+                    t[cli], set / t[cli], set / t[cli] <= 1.5 ? "met" : "MISSED");
+    }
     RemoveRunFolders();
     benchmark::Shutdown();
     return 0;
