@@ -8,6 +8,9 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <fstream>
+#include <regex>
+
 #include "records/backup.h"
 #include "records/record_file.h"
 
@@ -157,6 +160,38 @@ TEST_F(Restore, WrongSetsAndCommandLines) {
     }
     EXPECT_EQ(bytes_of("ROSTER.DAT"), before);
     EXPECT_EQ(sets().size(), 1u);
+}
+
+// The README's commands of the way back, run as written; the set name it
+// shows stands for the set the first command makes.
+TEST_F(Restore, TheReadmeRecipeWorksAsWritten) {
+    std::ifstream in(CARLEDGER_README);
+    ASSERT_TRUE(in) << CARLEDGER_README;
+    std::vector<std::vector<std::string>> commands;
+    std::string line;
+    bool in_section = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) in_section = line == "## Backing up";
+        if (!in_section || line.rfind("    carledger-csv ", 0) != 0) continue;
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        commands.push_back(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    ASSERT_EQ(commands.size(), 3u);
+    const std::string before = run({"export"}).out;
+    for (std::vector<std::string>& args : commands) {
+        for (std::string& a : args) {
+            if (std::regex_match(a, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{6}"))) a = sets().at(0);
+        }
+        if (args.size() == 2) {  // a change to go back from
+            ASSERT_EQ(run({"import", "ROSTER", "more.csv"}).status, 0);
+        }
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+        EXPECT_NE(r.out, "") << args[0];
+    }
+    EXPECT_EQ(run({"export"}).out, before);
 }
 
 }  // namespace
