@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "records/connection.h"
@@ -146,7 +148,9 @@ Backup open_sources(Sources& s, std::string& reason) {
 // its log: its signature is then not known (whole is false).
 bool checkpoint(Sources& s, std::string& reason) {
     for (int i = 0; i < FILE_COUNT; ++i) {
-        if (!s.db[i]) continue;
+        struct stat log;
+        const std::string wal = name_of(static_cast<File>(i)) + "-wal";
+        if (!s.db[i] || ::stat(wal.c_str(), &log) != 0 || log.st_size == 0) continue;
         int rc = sqlite3_wal_checkpoint_v2(s.db[i], "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if ((rc & 0xFF) == SQLITE_LOCKED || (rc & 0xFF) == SQLITE_BUSY) {
             s.whole[i] = false;
@@ -236,28 +240,38 @@ std::string manifest_text(std::int64_t made, const Signature (&sigs)[FILE_COUNT]
 bool read_manifest(const std::string& set, SetEntry& e) {
     int fd = ::open((FOLDER + "/" + set + "/" + MANIFEST).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    std::string text;
     char buf[1024];
-    ssize_t n;
-    while (text.size() < 65536 && (n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    ssize_t n = ::read(fd, buf, sizeof buf);
     ::close(fd);
-    std::istringstream in(text);
-    std::string line, word;
-    if (!std::getline(in, line) || line != "CARLEDGER backup set") return false;
-    if (!(in >> word >> e.made) || word != "made") return false;
+    if (n <= 0) return false;
+    // The words after the first line, in order.
+    std::string_view text(buf, static_cast<std::size_t>(n));
+    const std::string_view title = "CARLEDGER backup set\n";
+    if (text.substr(0, title.size()) != title) return false;
+    text.remove_prefix(title.size());
+    auto word = [&]() {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
+        std::string_view w = text.substr(0, end);
+        text.remove_prefix(end);
+        return w;
+    };
+    auto number = [&](std::int64_t& v) {
+        std::string_view w = word();
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        return ec == std::errc() && p == w.data() + w.size() && !w.empty();
+    };
+    if (word() != "made" || !number(e.made)) return false;
     for (File f : FILES) {
         Signature& s = e.files[static_cast<int>(f)];
-        if (!(in >> word) || word != name_of(f)) return false;
-        std::string first;
-        if (!(in >> first)) return false;
-        if (first == "-") continue;
-        s.present = true;
-        try {
-            s.inode = std::stoll(first);
-        } catch (...) {
-            return false;
+        if (word() != file_def(f).name) return false;
+        if (text.substr(0, 2) == " -") {
+            word();
+            continue;
         }
-        if (!(in >> s.size >> s.modified >> s.changed)) return false;
+        s.present = true;
+        if (!number(s.inode) || !number(s.size) || !number(s.modified) || !number(s.changed)) return false;
     }
     e.name = set;
     return true;

@@ -29,7 +29,8 @@
 // Restoring a set replaces the four files by the set's copies (a file the
 // set has no copy of is removed) in one step that a kill cannot leave half
 // done: the copies are written beside the files as NAME.DAT.restore and
-// synced, then BACKUP/RESTORING names the step (the commit point), then
+// synced, then BACKUP/RESTORING names the step (the commit point: a line
+// "put NAME.DAT" or "remove NAME.DAT" for each of the four), then
 // every file is renamed into place with its old logs removed, and the note
 // goes. Opening a record file (sqlite_file.h) first finishes a restore
 // that such a note names; while a restore runs, its process holds the

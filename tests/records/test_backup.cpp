@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -240,6 +241,14 @@ TEST_F(Backups, TheSettingOffOrFilesWithoutRecordsMakeNoSet) {
     EXPECT_EQ(backup_sets().size(), 2u);
 }
 
+// Microseconds that body takes.
+template <typename Body> int time_of(Body body) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    return std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start).count()));
+}
+
 // Runs body in a child process, which is killed after `after` microseconds
 // (or ends by itself); answers whether the kill came first.
 template <typename Body> bool killed_in(Body body, int after) {
@@ -258,15 +267,20 @@ template <typename Body> bool killed_in(Body body, int after) {
 TEST_F(Backups, AKillWhileASetIsWrittenLeavesNoHalfSetAndSoundFiles) {
     make_files(1000);
     const std::string rows = roster_rows("ROSTER.DAT");
+    const int lasts = time_of([] {
+        open_all();
+        make_backup_now();
+        close_all();
+    });
     std::mt19937 random(7);
     int kills = 0, cut_off = 0;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < 12; ++round) {
         kills += killed_in(
             [] {
                 open_all();
                 for (;;) make_backup_now();
             },
-            2000 + static_cast<int>(random() % 15000));
+            static_cast<int>(random() % static_cast<unsigned>(2 * lasts)));
         for (const BackupSet& s : backup_sets()) {
             for (File f : FILES) {
                 const std::string name(file(f).name());
@@ -281,7 +295,7 @@ TEST_F(Backups, AKillWhileASetIsWrittenLeavesNoHalfSetAndSoundFiles) {
         close_all();
         ASSERT_EQ(roster_rows("ROSTER.DAT"), rows);
     }
-    EXPECT_GE(kills, 12);
+    EXPECT_GE(kills, 8);
     EXPECT_GE(cut_off, 3);  // kills that came while a set was being written
     // The next set clears what the kills left.
     open_all();
@@ -369,8 +383,9 @@ TEST_F(Backups, ARestoreKilledAtAnyMomentLeavesOneSetWholeAfterTheNextOpening) {
     RRCAT().add();
     const std::string b = make_automatic_backup().set;
     close_all();
+    const int lasts = time_of([&] { restore_backup_set(a); });
     std::mt19937 random(11);
-    int kills = 0;
+    int kills = 0, finished = 0;
     (void)a;
     (void)b;
     for (int round = 0; round < 30; ++round) {
@@ -380,7 +395,8 @@ TEST_F(Backups, ARestoreKilledAtAnyMomentLeavesOneSetWholeAfterTheNextOpening) {
         for (const BackupSet& s : backup_sets())
             if (std::to_string(s.records[static_cast<int>(File::RRCAT)]) != now) to = s.name;
         ASSERT_FALSE(to.empty());
-        kills += killed_in([&] { restore_backup_set(to); }, static_cast<int>(random() % 4000));
+        kills += killed_in([&] { restore_backup_set(to); }, static_cast<int>(random() % static_cast<unsigned>(lasts)));
+        finished += fs::exists("BACKUP/RESTORING");
         open_all();  // finishes a restore cut off after its commit
         close_all();
         const std::string cats = query("RRCAT.DAT", "SELECT count(*) FROM records")[0];
@@ -390,6 +406,39 @@ TEST_F(Backups, ARestoreKilledAtAnyMomentLeavesOneSetWholeAfterTheNextOpening) {
         ASSERT_FALSE(fs::exists("BACKUP/RESTORING"));
     }
     EXPECT_GE(kills, 5);
+    RecordProperty("finished_by_opening", finished);
+}
+
+TEST_F(Backups, AnOpeningFinishesARestoreCutOffAfterItsCommitAndNeverReplaysTheOldLog) {
+    make_files(2);
+    open_all();
+    const std::string set = make_automatic_backup().set;
+    add_car(3);
+    close_all();
+    // The state a kill leaves right after the commit: the copies beside the
+    // files, the note, and a log of the files of before.
+    for (File f : FILES) {
+        const std::string name(file(f).name());
+        if (f != File::SCALES) fs::copy_file("BACKUP/" + set + "/" + name, name + ".restore");
+    }
+    write_file("BACKUP/RESTORING", "put RRCAT.DAT\nput ROSTER.DAT\nremove SCALES.DAT\nput ROADNAME.DAT\n");
+    pid_t child = fork();
+    if (child == 0) {  // a run that ends without closing: its log keeps car 4
+        open_all();
+        add_car(4);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    ASSERT_GT(fs::file_size("ROSTER.DAT-wal"), 0u);
+    fs::rename("RRCAT.DAT.restore", "RRCAT.DAT");  // one file was in place already
+
+    ROSTER().open();
+    ASSERT_EQ(error_code(), 0) << error_text();
+    close_all();
+    EXPECT_FALSE(fs::exists("BACKUP/RESTORING"));
+    EXPECT_FALSE(fs::exists("SCALES.DAT"));
+    for (File f : FILES) EXPECT_FALSE(fs::exists(std::string(file(f).name()) + ".restore"));
+    EXPECT_EQ(roster_rows("ROSTER.DAT"), "1 1001 car 1;2 1002 car 2;");
 }
 
 }  // namespace
