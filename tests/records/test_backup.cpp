@@ -415,13 +415,8 @@ TEST_F(Backups, AnOpeningFinishesARestoreCutOffAfterItsCommitAndNeverReplaysTheO
     const std::string set = make_automatic_backup().set;
     add_car(3);
     close_all();
-    // The state a kill leaves right after the commit: the copies beside the
-    // files, the note, and a log of the files of before.
-    for (File f : FILES) {
-        const std::string name(file(f).name());
-        if (f != File::SCALES) fs::copy_file("BACKUP/" + set + "/" + name, name + ".restore");
-    }
-    write_file("BACKUP/RESTORING", "put RRCAT.DAT\nput ROSTER.DAT\nremove SCALES.DAT\nput ROADNAME.DAT\n");
+    // The state a kill leaves right after the commit: a log of the files of
+    // before, the copies beside the files and the note.
     pid_t child = fork();
     if (child == 0) {  // a run that ends without closing: its log keeps car 4
         open_all();
@@ -430,6 +425,11 @@ TEST_F(Backups, AnOpeningFinishesARestoreCutOffAfterItsCommitAndNeverReplaysTheO
     }
     waitpid(child, nullptr, 0);
     ASSERT_GT(fs::file_size("ROSTER.DAT-wal"), 0u);
+    for (File f : FILES) {
+        const std::string name(file(f).name());
+        if (f != File::SCALES) fs::copy_file("BACKUP/" + set + "/" + name, name + ".restore");
+    }
+    write_file("BACKUP/RESTORING", "put RRCAT.DAT\nput ROSTER.DAT\nremove SCALES.DAT\nput ROADNAME.DAT\n");
     fs::rename("RRCAT.DAT.restore", "RRCAT.DAT");  // one file was in place already
 
     ROSTER().open();
