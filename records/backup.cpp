@@ -93,15 +93,22 @@ void remove_logs(const std::string& path) {
 struct Sources {
     sqlite3* db[FILE_COUNT] = {};
     bool own[FILE_COUNT] = {};
+    bool had_log[FILE_COUNT] = {};                      // a log lay beside the file before
     bool whole[FILE_COUNT] = {true, true, true, true};  // the file holds all its log
 
     Sources() = default;
     Sources(const Sources&) = delete;
     Sources& operator=(const Sources&) = delete;
     ~Sources() { close(); }
+    // An empty log that only the connection opened here made goes with it.
     void close() {
         for (int i = 0; i < FILE_COUNT; ++i) {
-            if (own[i] && db[i]) sqlite3_close(db[i]);
+            if (own[i] && db[i]) {
+                sqlite3_close(db[i]);
+                const std::string wal = name_of(static_cast<File>(i)) + "-wal";
+                struct stat st;
+                if (!had_log[i] && ::stat(wal.c_str(), &st) == 0 && st.st_size == 0) ::unlink(wal.c_str());
+            }
             db[i] = nullptr;
             own[i] = false;
         }
@@ -124,6 +131,7 @@ Backup open_sources(Sources& s, std::string& reason) {
             reason = reason_of_errno(errno);
             return Backup::Failed;
         }
+        s.had_log[i] = ::access((path + "-wal").c_str(), F_OK) == 0;
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, vfs_name());
         s.db[i] = db;

@@ -72,10 +72,20 @@ TEST_F(Restore, AnImportMakesASetBeforeItWritesAndTheListShowsItsCounts) {
                   (sets()[1] + std::string(20 - sets()[1].size(), ' ')) + "       3       3       2       3         2     " +
                   std::to_string((backup_sets()[1].bytes + 1023) / 1024) + " KB\n");
 
+    // A file the import does not need is copied through a connection of its
+    // own, which leaves nothing beside it.
+    write_file("cats.csv", "CATEGORY\nHOPPER\n");
+    ASSERT_EQ(run({"import", "RRCAT", "cats.csv"}).status, 0);
+    EXPECT_EQ(sets().size(), 3u);
+    for (const char* name : {"RRCAT.DAT", "ROSTER.DAT", "SCALES.DAT", "ROADNAME.DAT"}) {
+        EXPECT_FALSE(std::filesystem::exists(std::string(name) + "-wal")) << name;
+        EXPECT_FALSE(std::filesystem::exists(std::string(name) + "-shm")) << name;
+    }
+
     setenv(BACKUPS_SETTING, "0", 1);
     write_file("last.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER\nBOX CAR,HO,A,B,ATSF,105\n");
     ASSERT_EQ(run({"import", "ROSTER", "last.csv"}).status, 0);
-    EXPECT_EQ(sets().size(), 2u);
+    EXPECT_EQ(sets().size(), 3u);
 }
 
 TEST_F(Restore, RestorePutsBackTheRecordsAndNotesOfTheSetAndKeepsTheFilesOfBefore) {
