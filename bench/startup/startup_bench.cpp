@@ -11,14 +11,15 @@
 // pseudo-terminal (xterm-256color): CPU of the program thread until the main
 // menu waits for its first key, against the CPU of opening the four files raw.
 //
-// Backup sets: the start-up that makes a set (the files changed since the
-// newest set) and the one that makes none (they did not) at 1,000, 10,000
-// and 100,000 records, beside today's start-up with the sets off and beside
-// the sqlite3 command's own ".backup" of the same four files. Prints the
-// set's cost (start-up making a set less the start-up without sets) against
-// the sqlite3 backups (target 1.5x), and the start-up that makes no set
-// against today's (target 1.1x). Every other benchmark here runs with the
-// sets off (CARLEDGER_BACKUPS=0), as start-up ran before there were any.
+// Backup sets, side by side in each iteration at 1,000, 10,000 and 100,000
+// records: the start-up that makes a set (the files changed since the
+// newest set), the one that makes none (they did not), today's start-up
+// with the sets off, and the sqlite3 command's own ".backup" of the same
+// four files. Prints the set's cost (start-up making a set less the
+// start-up without sets) against the sqlite3 backups (target 1.5x), and the
+// start-up that makes no set against today's (target 1.1x). Every other
+// benchmark here runs with the sets off (CARLEDGER_BACKUPS=0), as start-up
+// ran before there were any.
 //
 // The rosters are made once in a cache folder named after the record files'
 // layout version (a file of an older layout would be upgraded at every open
@@ -34,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -167,74 +169,73 @@ void StartupToMainMenuOnTerminal(benchmark::State& state) {
     state.counters["median_cpu_us"] = bench::median(cpu);
 }
 
-// One start-up to the main menu and out, with the sets on.
-void start_with_backups(harness::Harness& h, benchmark::State& state) {
+// One start-up to the main menu and out, timed in microseconds.
+double timed_start(harness::Harness& h, benchmark::State& state) {
     bool menu_shown = false;
     h.checkpoint([&] { menu_shown = h.text(3, 30, 9) == "CARLEDGER"; });
+    auto begin = std::chrono::steady_clock::now();
     try {
         program_body();
     } catch (const harness::ScriptEnd&) {
     }
-    if (!menu_shown) state.SkipWithError("the main menu did not show");
     records::close_all();
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    if (!menu_shown) state.SkipWithError("the main menu did not show");
+    return us;
 }
 
-// The files changed since the newest set (here: there is none), so start-up makes one.
-void StartupMakingABackupSet(benchmark::State& state) {
-    fs::current_path(folder_of(static_cast<int>(state.range(0))));
-    unsetenv(records::BACKUPS_SETTING);
-    harness::Harness h;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all("BACKUP");
-        state.ResumeTiming();
-        start_with_backups(h, state);
-    }
-    if (records::backup_sets().size() != 1) state.SkipWithError("no set was made");
-    fs::remove_all("BACKUP");
-    setenv(records::BACKUPS_SETTING, "0", 1);
-}
-
-// The newest set holds the files as they are: start-up makes none.
-void StartupMakingNoBackupSet(benchmark::State& state) {
-    fs::current_path(folder_of(static_cast<int>(state.range(0))));
-    unsetenv(records::BACKUPS_SETTING);
-    harness::Harness h;
-    start_with_backups(h, state);
-    for (auto _ : state) start_with_backups(h, state);
-    if (records::backup_sets().size() != 1) state.SkipWithError("a start that changed nothing made a set");
-    fs::remove_all("BACKUP");
-    setenv(records::BACKUPS_SETTING, "0", 1);
-}
-
-// Today's start-up, with the sets off, at the same sizes.
-void StartupWithoutBackupSets(benchmark::State& state) {
-    fs::current_path(folder_of(static_cast<int>(state.range(0))));
-    harness::Harness h;
-    for (auto _ : state) start_with_backups(h, state);
-}
-
-// sqlite3 FILE ".backup COPY" for each of the four files.
-void Sqlite3BackupOfTheFourFiles(benchmark::State& state) {
-    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+// sqlite3 FILE ".backup COPY/FILE" for each of the four files, in microseconds.
+double sqlite3_backups(benchmark::State& state) {
     fs::create_directories("COPY");
-    for (auto _ : state) {
-        for (const char* name : FILES) {
-            const std::string dot = ".backup COPY/" + std::string(name);
-            char* argv[] = {const_cast<char*>("sqlite3"), const_cast<char*>(name), const_cast<char*>(dot.c_str()),
-                            nullptr};
-            pid_t pid = 0;
-            int status = 0;
-            if (posix_spawnp(&pid, "sqlite3", nullptr, nullptr, argv, environ) != 0 ||
-                waitpid(pid, &status, 0) != pid || status != 0)
-                state.SkipWithError("sqlite3 .backup failed");
-        }
-        state.PauseTiming();
-        fs::remove_all("COPY");
-        fs::create_directories("COPY");
-        state.ResumeTiming();
+    auto begin = std::chrono::steady_clock::now();
+    for (const char* name : FILES) {
+        const std::string dot = ".backup COPY/" + std::string(name);
+        char* argv[] = {const_cast<char*>("sqlite3"), const_cast<char*>(name), const_cast<char*>(dot.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "sqlite3", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            status != 0)
+            state.SkipWithError("sqlite3 .backup failed");
     }
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
     fs::remove_all("COPY");
+    return us;
+}
+
+// Side by side in every iteration, so that all four meet the same load of
+// the machine: today's start-up (sets off), the start-up that makes no set
+// (the newest set holds the files as they are), the start-up that makes one
+// (the files changed since the newest set: here there is none), and the
+// sqlite3 command's backups of the same four files. Counters: the medians.
+void BackupSetsSideBySide(benchmark::State& state) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    harness::Harness h;
+    std::vector<double> without, no_set, making, cli;
+    auto start_without = [&] {
+        setenv(records::BACKUPS_SETTING, "0", 1);
+        without.push_back(timed_start(h, state));
+        unsetenv(records::BACKUPS_SETTING);
+    };
+    bool without_first = false;
+    for (auto _ : state) {
+        unsetenv(records::BACKUPS_SETTING);
+        fs::remove_all("BACKUP");
+        making.push_back(timed_start(h, state));
+        // The two start-ups that make no set take turns at coming first.
+        without_first = !without_first;
+        if (without_first) start_without();
+        no_set.push_back(timed_start(h, state));
+        if (!without_first) start_without();
+        if (records::backup_sets().size() != 1) state.SkipWithError("a start that changed nothing made a set");
+        cli.push_back(sqlite3_backups(state));
+        state.SetIterationTime((without.back() + no_set.back() + making.back() + cli.back()) * 1e-6);
+    }
+    fs::remove_all("BACKUP");
+    setenv(records::BACKUPS_SETTING, "0", 1);
+    state.counters["without_us"] = bench::median(without);
+    state.counters["no_set_us"] = bench::median(no_set);
+    state.counters["making_set_us"] = bench::median(making);
+    state.counters["sqlite3_us"] = bench::median(cli);
 }
 
 void RemoveRunFolders() {
@@ -247,21 +248,20 @@ BENCHMARK(StartupToMainMenu)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosec
 BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StartupWithoutBackupSets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StartupMakingNoBackupSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StartupMakingABackupSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sqlite3BackupOfTheFourFiles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BackupSetsSideBySide)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupToMainMenuOnTerminal)->Arg(1000000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps the times of the runs for the ratios printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times, cpu;
+    std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             // With repetitions, the median stands for the benchmark.
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             times[r.run_name.str()] = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters) counters[r.run_name.str()][name] = counter.value;
             cpu[r.run_name.str()] = r.GetAdjustedCPUTime();
             auto median = r.counters.find("median_cpu_us");
             if (median != r.counters.end()) cpu[r.run_name.str()] = median->second;
@@ -293,18 +293,15 @@ int main(int argc, char** argv) {
                     "opening the four files (target 2x: %s)\n",
                     c[pty_1m], c[pty_1m] / c[raw_1m], c[raw_1m], c[pty_1m] / c[raw_1m] <= 2 ? "met" : "MISSED");
     for (int n : {1000, 10000, 100000}) {
-        const std::string at = "/" + std::to_string(n);
-        const std::string none = "StartupWithoutBackupSets" + at, unchanged = "StartupMakingNoBackupSet" + at,
-                          making = "StartupMakingABackupSet" + at, cli = "Sqlite3BackupOfTheFourFiles" + at;
-        if (!t.count(none) || !t.count(unchanged) || !t.count(making) || !t.count(cli)) continue;
-        const double set = t[making] - t[none];
-        auto& c = reporter.cpu;
-        std::printf("%7d records: start-up %.0f us, making no set %.0f us (%.2fx; CPU %.0f against %.0f us, %.2fx; "
-                    "target 1.1x: %s), making a set %.0f us; the set %.0f us against %.0f us of sqlite3 .backup "
-                    "(%.2fx, target 1.5x: %s)\n",
-                    n, t[none], t[unchanged], t[unchanged] / t[none], c[unchanged], c[none], c[unchanged] / c[none],
-                    std::min(t[unchanged] / t[none], c[unchanged] / c[none]) <= 1.1 ? "met" : "MISSED", t[making], set,
-                    t[cli], set / t[cli], set / t[cli] <= 1.5 ? "met" : "MISSED");
+        const std::string name = "BackupSetsSideBySide/" + std::to_string(n) + "/iterations:20/manual_time";
+        if (!reporter.counters.count(name)) continue;
+        auto& m = reporter.counters[name];
+        const double set = m["making_set_us"] - m["without_us"];
+        std::printf("%7d records: start-up %.0f us; making no set %.0f us (%.2fx, target 1.1x: %s); making a set "
+                    "%.0f us, the set %.0f us against %.0f us of sqlite3 .backup (%.2fx, target 1.5x: %s)\n",
+                    n, m["without_us"], m["no_set_us"], m["no_set_us"] / m["without_us"],
+                    m["no_set_us"] / m["without_us"] <= 1.1 ? "met" : "MISSED", m["making_set_us"], set,
+                    m["sqlite3_us"], set / m["sqlite3_us"], set / m["sqlite3_us"] <= 1.5 ? "met" : "MISSED");
     }
     RemoveRunFolders();
     benchmark::Shutdown();
