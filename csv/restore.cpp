@@ -63,8 +63,10 @@ int list(std::ostream& out, std::ostream& err) {
         out << std::left << std::setw(20) << s.name << std::right;
         for (File f : FILES) {
             out << std::setw(f == File::ROADNAME ? 10 : 8) << count_of(s.records[static_cast<int>(f)]);
-            if (f == File::ROSTER)
-                out << std::setw(8) << (s.records[static_cast<int>(f)] < 0 ? std::string("-") : std::to_string(s.notes));
+            if (f == File::ROSTER) {
+                const bool copied = s.records[static_cast<int>(f)] >= 0;
+                out << std::setw(8) << (copied ? std::to_string(s.notes) : std::string("-"));
+            }
         }
         out << std::setw(11) << room(s.bytes) << "\n";
     }

@@ -349,7 +349,8 @@ std::string new_set_name() {
     std::strftime(base, sizeof base, "%Y-%m-%d_%H%M%S", &local);
     std::string name = base;
     struct stat st;
-    for (int n = 2; ::lstat((FOLDER + "/" + name).c_str(), &st) == 0; ++n) name = std::string(base) + "-" + std::to_string(n);
+    for (int n = 2; ::lstat((FOLDER + "/" + name).c_str(), &st) == 0; ++n)
+        name = std::string(base) + "-" + std::to_string(n);
     return name;
 }
 
@@ -359,6 +360,7 @@ bool write_synced(const std::string& path, const std::string& text, int& err) {
         err = errno;
         return false;
     }
+    errno = ENOSPC;  // what a short write without an error means
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     err = errno;
     ::close(fd);

@@ -248,7 +248,8 @@ BENCHMARK(StartupToMainMenu)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosec
 BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BackupSetsSideBySide)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BackupSetsSideBySide)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(20)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupToMainMenuOnTerminal)->Arg(1000000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps the times of the runs for the ratios printed at the end.

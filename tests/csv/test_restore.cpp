@@ -69,7 +69,8 @@ TEST_F(Restore, AnImportMakesASetBeforeItWritesAndTheListShowsItsCounts) {
               "SET                    RRCAT  ROSTER   NOTES  SCALES  ROADNAME       ROOM\n" +
                   (first + std::string(20 - first.size(), ' ')) + "       3       2       1       3         2     " +
                   std::to_string((backup_sets()[0].bytes + 1023) / 1024) + " KB\n" +
-                  (sets()[1] + std::string(20 - sets()[1].size(), ' ')) + "       3       3       2       3         2     " +
+                  (sets()[1] + std::string(20 - sets()[1].size(), ' ')) +
+                  "       3       3       2       3         2     " +
                   std::to_string((backup_sets()[1].bytes + 1023) / 1024) + " KB\n");
 
     // A file the import does not need is copied through a connection of its
@@ -155,10 +156,12 @@ TEST_F(Restore, WrongSetsAndCommandLines) {
     const Case cases[] = {
         {{"restore", "2001-01-01_000000"}, 1,
          "carledger-csv: no backup set is called 2001-01-01_000000 (carledger-csv restore lists them)\n"},
-        {{"restore", "../BACKUP"}, 1, "carledger-csv: no backup set is called ../BACKUP (carledger-csv restore lists them)\n"},
+        {{"restore", "../BACKUP"}, 1,
+         "carledger-csv: no backup set is called ../BACKUP (carledger-csv restore lists them)\n"},
         {{"restore", "a\x1b[2Jb"}, 1,
          "carledger-csv: no backup set is called aU+001B[2Jb (carledger-csv restore lists them)\n"},
-        {{"restore", "a", "b"}, 2, "carledger-csv: restore takes one backup set at most\nUsage: carledger-csv restore [SET]\n"},
+        {{"restore", "a", "b"}, 2,
+         "carledger-csv: restore takes one backup set at most\nUsage: carledger-csv restore [SET]\n"},
         {{"backup", "now"}, 2, "carledger-csv: backup takes nothing more\nUsage: carledger-csv backup\n"},
     };
     const std::string before = bytes_of("ROSTER.DAT");
