@@ -8,8 +8,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 
 #include "records/backup.h"
 #include "records/record_file.h"
@@ -175,6 +175,15 @@ TEST_F(Restore, WrongSetsAndCommandLines) {
     EXPECT_EQ(sets().size(), 1u);
 }
 
+// A name of the form YYYY-MM-DD_HHMMSS.
+bool is_set_name(const std::string& s) {
+    const std::string form = "9999-99-99_999999";
+    if (s.size() != form.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (form[i] == '9' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != form[i]) return false;
+    return true;
+}
+
 // The README's commands of the way back, run as written; the set name it
 // shows stands for the set the first command makes.
 TEST_F(Restore, TheReadmeRecipeWorksAsWritten) {
@@ -195,7 +204,7 @@ TEST_F(Restore, TheReadmeRecipeWorksAsWritten) {
     const std::string before = run({"export"}).out;
     for (std::vector<std::string>& args : commands) {
         for (std::string& a : args) {
-            if (std::regex_match(a, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{6}"))) a = sets().at(0);
+            if (is_set_name(a)) a = sets().at(0);
         }
         if (args.size() == 2) {  // a change to go back from
             ASSERT_EQ(run({"import", "ROSTER", "more.csv"}).status, 0);
