@@ -242,6 +242,19 @@ TEST_F(Backups, TheSettingOffOrFilesWithoutRecordsMakeNoSet) {
     EXPECT_EQ(backup_sets().size(), 2u);
 }
 
+TEST_F(Backups, AboveTheLimitNoSetIsMadeByItselfButOneByHandIs) {
+    make_files();
+    // A roster of the limit and more, as the file system counts it (the
+    // pages past the database's own end are never read).
+    fs::resize_file("ROSTER.DAT", static_cast<std::uintmax_t>(AUTOMATIC_LIMIT) + 4096);
+    open_all();
+    EXPECT_EQ(make_automatic_backup().outcome, Backup::TooLarge);
+    EXPECT_FALSE(fs::exists("BACKUP"));
+    BackupResult r = make_backup_now();
+    ASSERT_EQ(r.outcome, Backup::Made) << r.reason;
+    EXPECT_EQ(in_set(r.set, "ROSTER.DAT", "SELECT count(*) FROM records")[0], "2");
+}
+
 // Microseconds that body takes.
 template <typename Body> int time_of(Body body) {
     auto start = std::chrono::steady_clock::now();
