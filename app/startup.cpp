@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/procedures.h"
+#include "records/backup.h"
 #include "records/error_state.h"
 #include "records/fields.h"
 #include "records/in_use.h"
@@ -44,6 +45,15 @@ struct ProgressOnStatusLine {
     for (;;) screen::stop(lead + name + " - Error: " + records::error_text());
 }
 
+// A backup set of the opened files when they changed; a backup that fails
+// says so on the bottom row over the main menu until the first key.
+void back_up() {
+    const records::BackupResult backup = records::make_automatic_backup();
+    if (backup.outcome != records::Backup::Failed) return;
+    const std::string text = " BACKUP NOT MADE: " + backup.reason + " ";
+    screen::notice(25, static_cast<int>(80 - text.size()) / 2 + 1, text, screen::on(screen::BLACK, screen::LIGHT_GREY));
+}
+
 }  // namespace
 
 const std::string& end_note() { return note; }
@@ -52,6 +62,7 @@ void program_body() {
     screen::set_colour(screen::LIGHT_GREY, screen::BLACK);
     screen::blank();
     G_OPENFILES();
+    back_up();
     screen::colour_off();
     MAIN();
 }

@@ -3,7 +3,9 @@
 // program_body() blanks the screen in light grey on black, opens the four
 // record files in their fixed order (creating missing ones, rebuilding
 // missing keys), switches the colour override off and runs the main menu;
-// it returns when the main menu does. A file that can be neither opened nor
+// it returns when the main menu does. Between the two it makes a backup
+// set of the files when they changed (records/backup.h); a backup that
+// fails leaves a notice on row 25 of the main menu until the first key. A file that can be neither opened nor
 // created nor rebuilt stops in the stop window, whose Esc ends the program
 // (screen::EndProgram); the file is never tried again and never changed.
 // Long work on a file (a key rebuild, a layout upgrade, the whole check of

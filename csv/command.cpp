@@ -3,6 +3,7 @@
 #include "csv/columns.h"
 #include "csv/export_file.h"
 #include "csv/import_file.h"
+#include "csv/restore.h"
 
 namespace csv {
 
@@ -58,7 +59,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::vector<std::string> words;
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
-            out << HELP;
+            out << HELP << BACKUP_HELP;
             return 0;
         }
         if (a == "--add-lookups") add_lookups = true;
@@ -86,6 +87,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return usage(err, "--add-lookups belongs to an import of the roster");
         return import_file(*named, words[2], add_lookups, out, err);
     }
+    if (what == "restore" || what == "backup") return backup_command(words, out, err);
     return usage(err, "unknown command " + what);
 }
 

@@ -12,6 +12,7 @@
 #include "csv/columns.h"
 #include "csv/csv_reader.h"
 #include "csv/record_files.h"
+#include "csv/restore.h"
 #include "csv/values.h"
 #include "records/batch.h"
 #include "records/error_state.h"
@@ -402,6 +403,7 @@ int Importer::write() {
     // The lookup files commit first: a roster never names a value its
     // lookup file lacks, whenever the run ends.
     std::stable_partition(to_write.begin(), to_write.end(), [&](File f) { return f != file_; });
+    if (!to_write.empty()) back_up_before_import(err_);
     std::vector<File> begun;
     for (File f : to_write) {
         std::string message;

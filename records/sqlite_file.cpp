@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "records/backup.h"
 #include "records/cp437.h"
 #include "records/disk_faults.h"
 #include "records/error_state.h"
@@ -73,6 +74,7 @@ void SqliteFile::open() {
 
 int SqliteFile::open_file(bool for_build) {
     close();
+    if (int c = finish_restore()) return c;
     path_ = link_target(std::string(def_.name));
     int version = 0;
     if (int c = check_header(path_, version)) return c;
@@ -158,6 +160,7 @@ void SqliteFile::create() {
 
 int SqliteFile::create_file() {
     close();
+    if (int c = finish_restore()) return c;
     const std::string name(def_.name);
     path_ = link_target(name);
     const std::string path = path_;

@@ -19,6 +19,9 @@
 // hook, sets the error, keeps the current record and reads rows into the
 // record buffer.
 //
+// Opening and creating first finish a restore of a backup set that was cut
+// off after its commit point (backup.h).
+//
 // When the keys are checked: every opening reads the ends of every key and
 // makes the keys of rows other tools changed; an opening after a use of
 // the file that did not end cleanly (its log lies beside it, not empty) or
@@ -84,6 +87,8 @@ public:
     void read_cache(Key key, double fraction) override;
 
     bool is_open() const { return conn_.db != nullptr; }
+    // The open database, for copies made through the connection that holds it.
+    sqlite3* handle() const { return conn_.db; }
 
     // Writes as one transaction (batch.h).
     void begin_batch();

@@ -197,6 +197,12 @@ private:
     std::vector<platform::Cell> under_;
 };
 
+// A notice over the display: text at row, col in colour, shown at every
+// present until the next key is read and never after. The display itself
+// never holds it, so what windows save and put back is untouched; a new
+// notice replaces the last.
+void notice(int row, int col, std::string_view text, Attr colour);
+
 // ---- Keyboard, speaker, clock ---------------------------------------------
 
 // Waits for one key and makes it the key code. Inside an accept, alerted

@@ -53,15 +53,33 @@ Attr current_colour() {
 void present() {
     State& s = state();
     Canvas& d = s.display;
-    if (!d.changed()) return;
+    if (!d.changed() && !s.notice_changed) return;
     for (const platform::AreaMove& m : d.moves()) s.terminal->moved(m);
-    s.terminal->present(d.cells(), std::as_const(d).cursor());
+    if (s.notice) {
+        platform::Cells shown = d.cells();
+        const State::Notice& n = *s.notice;
+        for (std::size_t i = 0; i < n.text.size() && n.col + static_cast<int>(i) <= platform::COLS; ++i) {
+            platform::Cell& c = shown[static_cast<std::size_t>((n.row - 1) * platform::COLS + n.col - 1) + i];
+            c.ch = static_cast<std::uint8_t>(n.text[i]);
+            c.attr = n.colour;
+        }
+        s.terminal->present(shown, std::as_const(d).cursor());
+    } else {
+        s.terminal->present(d.cells(), std::as_const(d).cursor());
+    }
+    s.notice_changed = false;
     d.presented();
 }
 
 int wait_key() {
     present();
-    return state().terminal->read_key();
+    int key = state().terminal->read_key();
+    State& s = state();
+    if (s.notice) {
+        s.notice.reset();
+        s.notice_changed = true;
+    }
+    return key;
 }
 
 bool alerted(int key) {
@@ -112,10 +130,19 @@ void reset() {
     s.last_field = {};
     s.override_colour.reset();
     s.in_accept = false;
+    s.notice.reset();
+    s.notice_changed = false;
 }
 
 const platform::Cells& cells() { return state().display.cells(); }
 const platform::Cursor& cursor() { return std::as_const(state().display).cursor(); }
+
+void notice(int row, int col, std::string_view text, Attr colour) {
+    auto& s = state();
+    s.notice = detail::State::Notice{std::clamp(row, 1, platform::ROWS), std::clamp(col, 1, platform::COLS),
+                             std::string(text), colour};
+    s.notice_changed = true;
+}
 
 void hide_cursor() { state().display.cursor().visible = false; }
 

@@ -86,6 +86,14 @@ struct State {
     LastField last_field;
     std::optional<Attr> override_colour;
     bool in_accept = false;
+
+    struct Notice {
+        int row = 1, col = 1;
+        std::string text;
+        Attr colour = 0x07;
+    };
+    std::optional<Notice> notice;
+    bool notice_changed = false;  // shown or taken away since the last present
 };
 
 State& state();

@@ -11,6 +11,16 @@
 // pseudo-terminal (xterm-256color): CPU of the program thread until the main
 // menu waits for its first key, against the CPU of opening the four files raw.
 //
+// Backup sets, side by side in each iteration at 1,000, 10,000 and 100,000
+// records: the start-up that makes a set (the files changed since the
+// newest set), the one that makes none (they did not), today's start-up
+// with the sets off, and the sqlite3 command's own ".backup" of the same
+// four files. Prints the set's cost (start-up making a set less the
+// start-up without sets) against the sqlite3 backups (target 1.5x), and the
+// start-up that makes no set against today's (target 1.1x). Every other
+// benchmark here runs with the sets off (CARLEDGER_BACKUPS=0), as start-up
+// ran before there were any.
+//
 // The rosters are made once in a cache folder named after the record files'
 // layout version (a file of an older layout would be upgraded at every open
 // of its copy); each run works on copies in a folder of its own, so that runs
@@ -19,10 +29,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 #include <map>
 #include <string>
@@ -31,6 +46,7 @@
 #include "bench/bulk_load.h"
 #include "bench/pty_session.h"
 #include "harness/harness.h"
+#include "records/backup.h"
 #include "records/layout.h"
 #include "records/record_file.h"
 #include "screen/screen.h"
@@ -170,9 +186,79 @@ void StartupToMainMenuOnTerminal(benchmark::State& state) {
     state.counters["median_cpu_us"] = bench::median(cpu);
 }
 
+// One start-up to the main menu and out, timed in microseconds.
+double timed_start(harness::Harness& h, benchmark::State& state) {
+    bool menu_shown = false;
+    h.checkpoint([&] { menu_shown = h.text(3, 30, 9) == "CARLEDGER"; });
+    auto begin = std::chrono::steady_clock::now();
+    try {
+        program_body();
+    } catch (const harness::ScriptEnd&) {
+    }
+    records::close_all();
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    if (!menu_shown) state.SkipWithError("the main menu did not show");
+    return us;
+}
+
+// sqlite3 FILE ".backup COPY/FILE" for each of the four files, in microseconds.
+double sqlite3_backups(benchmark::State& state) {
+    fs::create_directories("COPY");
+    auto begin = std::chrono::steady_clock::now();
+    for (const char* name : FILES) {
+        const std::string dot = ".backup COPY/" + std::string(name);
+        char* argv[] = {const_cast<char*>("sqlite3"), const_cast<char*>(name), const_cast<char*>(dot.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "sqlite3", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            status != 0)
+            state.SkipWithError("sqlite3 .backup failed");
+    }
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    fs::remove_all("COPY");
+    return us;
+}
+
+// Side by side in every iteration, so that all four meet the same load of
+// the machine: today's start-up (sets off), the start-up that makes no set
+// (the newest set holds the files as they are), the start-up that makes one
+// (the files changed since the newest set: here there is none), and the
+// sqlite3 command's backups of the same four files. Counters: the medians.
+void BackupSetsSideBySide(benchmark::State& state) {
+    fs::current_path(folder_of(static_cast<int>(state.range(0))));
+    harness::Harness h;
+    std::vector<double> without, no_set, making, cli;
+    auto start_without = [&] {
+        setenv(records::BACKUPS_SETTING, "0", 1);
+        without.push_back(timed_start(h, state));
+        unsetenv(records::BACKUPS_SETTING);
+    };
+    bool without_first = false;
+    for (auto _ : state) {
+        unsetenv(records::BACKUPS_SETTING);
+        fs::remove_all("BACKUP");
+        making.push_back(timed_start(h, state));
+        // The two start-ups that make no set take turns at coming first.
+        without_first = !without_first;
+        if (without_first) start_without();
+        no_set.push_back(timed_start(h, state));
+        if (!without_first) start_without();
+        if (records::backup_sets().size() != 1) state.SkipWithError("a start that changed nothing made a set");
+        cli.push_back(sqlite3_backups(state));
+        state.SetIterationTime((without.back() + no_set.back() + making.back() + cli.back()) * 1e-6);
+    }
+    fs::remove_all("BACKUP");
+    setenv(records::BACKUPS_SETTING, "0", 1);
+    state.counters["without_us"] = bench::median(without);
+    state.counters["no_set_us"] = bench::median(no_set);
+    state.counters["making_set_us"] = bench::median(making);
+    state.counters["sqlite3_us"] = bench::median(cli);
+}
+
 void RemoveRunFolders() {
     fs::current_path(cache_dir);
-    for (int n : {1000, 1000000}) fs::remove_all(cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid())));
+    for (int n : {1000, 10000, 100000, 1000000})
+        fs::remove_all(cache_dir / ("work-" + std::to_string(n) + "-" + std::to_string(getpid())));
 }
 
 BENCHMARK(StartupToMainMenu)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -180,18 +266,24 @@ BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMi
 BENCHMARK(StartupAfterAnUncleanEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BackupSetsSideBySide)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(20)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupToMainMenuOnTerminal)->Arg(1000000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps the times of the runs for the ratios printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times, cpu;
+    std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            // With repetitions, the median stands for the benchmark.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            times[r.run_name.str()] = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters) counters[r.run_name.str()][name] = counter.value;
+            cpu[r.run_name.str()] = r.GetAdjustedCPUTime();
             auto median = r.counters.find("median_cpu_us");
-            if (median != r.counters.end()) cpu[r.benchmark_name()] = median->second;
+            if (median != r.counters.end()) cpu[r.run_name.str()] = median->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -200,6 +292,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv(records::BACKUPS_SETTING, "0", 1);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -218,6 +311,17 @@ int main(int argc, char** argv) {
         std::printf("start-up on the terminal at 1,000,000 records: median %.0f us CPU, %.2fx the %.0f us CPU of raw SQLite "
                     "opening the four files (target 2x: %s)\n",
                     c[pty_1m], c[pty_1m] / c[raw_1m], c[raw_1m], c[pty_1m] / c[raw_1m] <= 2 ? "met" : "MISSED");
+    for (int n : {1000, 10000, 100000}) {
+        const std::string name = "BackupSetsSideBySide/" + std::to_string(n) + "/iterations:20/manual_time";
+        if (!reporter.counters.count(name)) continue;
+        auto& m = reporter.counters[name];
+        const double set = m["making_set_us"] - m["without_us"];
+        std::printf("%7d records: start-up %.0f us; making no set %.0f us (%.2fx, target 1.1x: %s); making a set "
+                    "%.0f us, the set %.0f us against %.0f us of sqlite3 .backup (%.2fx, target 1.5x: %s)\n",
+                    n, m["without_us"], m["no_set_us"], m["no_set_us"] / m["without_us"],
+                    m["no_set_us"] / m["without_us"] <= 1.1 ? "met" : "MISSED", m["making_set_us"], set,
+                    m["sqlite3_us"], set / m["sqlite3_us"], set / m["sqlite3_us"] <= 1.5 ? "met" : "MISSED");
+    }
     RemoveRunFolders();
     benchmark::Shutdown();
     return 0;
