@@ -1,14 +1,25 @@
 // carledger-csv: the roster and its lookup files to and from CSV.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "csv/command.h"
+#include "csv/shown.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    int status = csv::run(args, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
+    // The command reports its failures as values; this is the last word for
+    // anything else, so that no exception ends the process unreported.
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        int status = csv::run(args, std::cout, std::cerr);
+        std::cout.flush();
+        return status;
+    } catch (const std::exception& e) {
+        std::cerr << "carledger-csv: stopped by an unexpected error: " << csv::shown(e.what()) << "\n";
+    } catch (...) {
+        std::cerr << "carledger-csv: stopped by an unexpected error\n";
+    }
+    return 1;
 }

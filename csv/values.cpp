@@ -3,40 +3,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "csv/shown.h"
+#include "csv/utf8.h"
 #include "records/cp437.h"
 
 namespace csv {
 
 namespace {
-
-// The length of the UTF-8 sequence at s[i] and its character; 0 when the
-// bytes there are not well-formed UTF-8.
-std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& u) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len;
-    char32_t min;
-    if (b < 0x80) { u = b; return 1; }
-    if (b >= 0xC2 && b <= 0xDF) { u = b & 0x1F; len = 2; min = 0x80; }
-    else if (b >= 0xE0 && b <= 0xEF) { u = b & 0x0F; len = 3; min = 0x800; }
-    else if (b >= 0xF0 && b <= 0xF4) { u = b & 0x07; len = 4; min = 0x10000; }
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        u = (u << 6) | (c & 0x3F);
-    }
-    if (u < min || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
-    return len;
-}
-
-std::string hex(char32_t u) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(u));
-    return buf;
-}
-
-std::string shown(std::string_view cell) { return "\"" + std::string(cell) + "\""; }
 
 bool is_blank_char(char c) { return c == ' '; }
 
@@ -64,12 +37,11 @@ std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) 
             i += u == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n' ? 2 : 1;
             continue;
         }
-        if (u < 0x20 || u == 0x7F) return "holds a control character (" + hex(u) + ")";
+        if (is_control(u)) return "holds a control character (" + code_point(u) + ")";
         char code;
         records::utf8_to_cp437(reinterpret_cast<const unsigned char*>(cell.data() + i), len, &code, 1);
         if (records::cp437_char(static_cast<unsigned char>(code)) != u)
-            return "holds \"" + std::string(cell.substr(i, len)) + "\" (" + hex(u) +
-                   "), which code page 437 does not have";
+            return "holds " + quoted(cell.substr(i, len)) + " (" + code_point(u) + "), which code page 437 does not have";
         out.push_back(code);
         i += len;
     }
@@ -122,7 +94,7 @@ std::string import_text(std::string_view cell, const Column& col, char* out) {
     if (col.required && v.empty()) return "is required";
     auto width = static_cast<std::size_t>(col.field->width);
     if (v.size() > width)
-        return shown(trim(cell)) + " is longer than " + std::to_string(width) + " characters";
+        return quoted(trim(cell)) + " is longer than " + std::to_string(width) + " characters";
     for (std::size_t i = 0; i < width; ++i) {
         char c = i < v.size() ? v[i] : ' ';
         if (col.upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -142,10 +114,11 @@ std::string import_number(std::string_view cell, const Column& col, std::int64_t
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
+    if (col.money && !s.empty() && s.front() == '$') s.remove_prefix(1);
     std::string_view whole = s.substr(0, s.find('.'));
     std::string_view frac = whole.size() < s.size() ? s.substr(whole.size() + 1) : std::string_view();
     bool has_point = whole.size() < s.size();
-    const std::string not_number = shown(v) + " is not a number";
+    const std::string not_number = quoted(v) + " is not a number";
     if (whole.empty() && frac.empty()) return not_number;
     // Digits, with commas only as thousands separators: 1,234,567.
     std::string digits;
@@ -164,13 +137,13 @@ std::string import_number(std::string_view cell, const Column& col, std::int64_t
     if (groups > 0 && group != 3) return not_number;
     for (char c : frac)
         if (c < '0' || c > '9') return not_number;
-    if (has_point && places == 0) return shown(v) + " is not a whole number";
+    if (has_point && places == 0) return quoted(v) + " is not a whole number";
     if (frac.size() > static_cast<std::size_t>(places))
-        return shown(v) + " has more than " + std::to_string(places) + " digits after the point";
+        return quoted(v) + " has more than " + std::to_string(places) + " digits after the point";
     std::size_t lead = digits.find_first_not_of('0');
     std::size_t significant = lead == std::string::npos ? 0 : digits.size() - lead;
     if (significant > static_cast<std::size_t>(col.whole_digits))
-        return shown(v) + " has more than " + std::to_string(col.whole_digits) + " digits" +
+        return quoted(v) + " has more than " + std::to_string(col.whole_digits) + " digits" +
                (places ? " before the point" : "");
     std::int64_t n = 0;
     for (std::size_t i = lead == std::string::npos ? digits.size() : lead; i < digits.size(); ++i)

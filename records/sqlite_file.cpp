@@ -362,6 +362,23 @@ int SqliteFile::get_by_position(std::int64_t pos) {
 
 std::int64_t SqliteFile::position() const { return current_; }
 
+std::int64_t SqliteFile::count_records() {
+    std::int64_t n = 0;
+    if (!conn_.db) {
+        set_error(ACCESS_DENIED);
+        return 0;
+    }
+    run(false, [&] {
+        sqlite3_stmt* s = statements_.file(FileStatement::CountRecords);
+        if (!s) return conn_.code_of(sqlite3_errcode(conn_.db), Area::Records, false);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) n = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        return rc == SQLITE_ROW ? OK : conn_.code_of(rc, Area::Records, false);
+    });
+    return n;
+}
+
 // ---- writing ----
 
 void SqliteFile::add() {

@@ -77,6 +77,9 @@ public:
 
     bool is_open() const { return conn_.db != nullptr; }
 
+    // The number of records (record_count.h).
+    std::int64_t count_records();
+
     // Writes as one transaction (batch.h).
     void begin_batch();
     void commit_batch();

@@ -205,7 +205,7 @@ void import_in_process(benchmark::State& st) {
         fresh_folder(cache_dir / "import");
         std::ostringstream err;
         st.ResumeTiming();
-        if (csv::import_file(File::ROSTER, csv_path.string(), false, out, err) != 0)
+        if (csv::import_file(File::ROSTER, csv_path.string(), {}, out, err) != 0)
             st.SkipWithError(err.str().substr(0, 300).c_str());
     }
 }

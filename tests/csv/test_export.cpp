@@ -34,9 +34,9 @@ TEST_F(CsvFolder, ExportWritesTheRosterByRecordNumberWithValuesAsASpreadsheetRea
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), roster_header());
     EXPECT_EQ(rows_of(r.out),
-              "ACF,2,,,-42,HO,ATHEARN,\"40' BOX, \"\"OLD\"\"\",ATSF,12345,,Caf\xC3\xA9 \xE2\x95\x94,1234.56,,-0.05,"
-              "BOX CAR,\"WEATHERED\n\n  END\"|"
-              ",7,,,0,N,ATHEARN,40FT BOX,UP,9,,,0.00,,0.00,TANK CAR,|");
+              "2,BOX CAR,HO,ATSF,12345,ATHEARN,\"40' BOX, \"\"OLD\"\"\",,Caf\xC3\xA9 \xE2\x95\x94,1234.56,,-0.05,"
+              "ACF,,,-42,\"WEATHERED\n\n  END\"|"
+              "7,TANK CAR,N,UP,9,ATHEARN,40FT BOX,,,0.00,,0.00,,,,0,|");
 }
 
 TEST_F(CsvFolder, ExportOfALookupFileFollowsItsKeyWithEqualValuesInTheOrderAdded) {
@@ -92,7 +92,8 @@ TEST_F(CsvFolder, HelpShowsBothCommandsWithAnExample) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("carledger-csv export [ROSTER|RRCAT|SCALES|ROADNAME]"), std::string::npos);
-    EXPECT_NE(r.out.find("carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--add-lookups]"),
+    EXPECT_NE(r.out.find("carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--update] [--dry-run]\n"
+                         "                     [--add-lookups] [--allow-copies]"),
               std::string::npos);
     EXPECT_NE(r.out.find("Example:\n  carledger-csv export > roster.csv"), std::string::npos);
 }

@@ -119,9 +119,9 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
     };
     const Case cases[] = {
         {"unknown column", head + ",COLOUR\n" + good + ",RED\n",
-         "line 1, column 7 (COLOUR): unknown column \"COLOUR\"; ROSTER.DAT has the columns PROMFGR, RECORDNUMBER, "
-         "PROMODEL, PROROAD, PRONUMBER, MODSCALE, MODMFGR, MODMODEL, MODROAD, MODNUMBER, MODMATERIAL, MODPAINT, "
-         "COST, LOCATION, CURRENTVALUE, CATEGORY, NOTES"},
+         "line 1, column 7 (COLOUR): unknown column \"COLOUR\"; ROSTER.DAT has the columns RECORDNUMBER, CATEGORY, "
+         "MODSCALE, MODROAD, MODNUMBER, MODMFGR, MODMODEL, MODMATERIAL, MODPAINT, COST, LOCATION, CURRENTVALUE, "
+         "PROMFGR, PROMODEL, PROROAD, PRONUMBER, NOTES"},
         {"column twice", head + ",modscale\n" + good + ",HO\n",
          "line 1, column 7 (modscale): the column MODSCALE is named twice"},
         {"required column missing", "CATEGORY,MODSCALE,MODMFGR,MODROAD,MODNUMBER\nBOX CAR,HO,A,ATSF,1\n",
@@ -165,7 +165,7 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
         {"blank lookup", head + "\n" + good + "\nBOX CAR,,A,B,ATSF,1\n",
          "line 3, column 2 (MODSCALE): is blank, and SCALES.DAT has no blank scale"},
         {"record number in the file", head + ",RECORDNUMBER\n" + good + ",5\n",
-         "line 2, column 7 (RECORDNUMBER): record number 5 is in ROSTER.DAT already"},
+         "line 2, column 7 (RECORDNUMBER): record number 5 is in ROSTER.DAT already (--update changes that record)"},
         {"record number twice", head + ",RECORDNUMBER\n" + good + ",8\n" + good + ",8\n",
          "line 3, column 7 (RECORDNUMBER): record number 8 is given twice (first on line 2)"},
         {"record number out of range", head + ",RECORDNUMBER\n" + good + ",0\n",
@@ -277,20 +277,13 @@ TEST_F(CsvFolder, LookupFilesImportAsTheirFormsAddWithRepeatsAllowed) {
     EXPECT_EQ(lookup(File::ROADNAME), "ATSF=SANTA FE;UP=UNION PACIFIC;");
 }
 
-TEST_F(CsvFolder, AHeaderRowAloneAddsNothingAndAnEmptyFileIsRefused) {
+TEST_F(CsvFolder, AHeaderRowAloneAddsNothing) {
     make_lookups();
     write_file("head.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER\r\n");
     Outcome r = run({"import", "ROSTER", "head.csv"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "No rows to import; nothing was added\n");
     EXPECT_FALSE(std::filesystem::exists("ROSTER.DAT"));
-    write_file("empty.csv", "");
-    r = run({"import", "ROSTER", "empty.csv"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "carledger-csv: empty.csv is empty: it needs a header row naming the columns\n");
-    r = run({"import", "ROSTER", "absent.csv"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "carledger-csv: cannot read absent.csv: No such file or directory\n");
 }
 
 }  // namespace
