@@ -2,6 +2,9 @@
 // spreadsheet reads them.
 #include "csv_folder.h"
 
+#include <algorithm>
+
+#include "records/layout.h"
 #include "records/record_file.h"
 
 namespace csv::test {
@@ -37,6 +40,31 @@ TEST_F(CsvFolder, ExportWritesTheRosterByRecordNumberWithValuesAsASpreadsheetRea
               "2,BOX CAR,HO,ATSF,12345,ATHEARN,\"40' BOX, \"\"OLD\"\"\",,Caf\xC3\xA9 \xE2\x95\x94,1234.56,,-0.05,"
               "ACF,,,-42,\"WEATHERED\n\n  END\"|"
               "7,TANK CAR,N,UP,9,ATHEARN,40FT BOX,,,0.00,,0.00,,,,0,|");
+}
+
+// The roster's columns follow the fields of RECORDFORM as its window
+// definition lists them, the record number (shown on its key line) first.
+TEST_F(CsvFolder, TheRostersColumnsComeInTheOrderOfTheDeluxeRecordForm) {
+    const auto source = std::filesystem::path(CARLEDGER_README).parent_path() / "roster" / "RECORDFORM.cpp";
+    const std::string text = bytes_of(source.string());
+    ASSERT_FALSE(text.empty()) << source;
+    std::string form = "RECORDNUMBER";
+    for (std::size_t at = text.find("ROS."); at != std::string::npos; at = text.find("ROS.", at + 4)) {
+        std::size_t end = at + 4;
+        while (end < text.size() && text[end] >= 'A' && text[end] <= 'Z') ++end;
+        form += "," + text.substr(at + 4, end - at - 4);
+    }
+    EXPECT_EQ(roster_header(), form);
+    // Every field once, and the notes.
+    std::vector<std::string> names;
+    for (const records::FieldDef& f : file_def(File::ROSTER).fields) names.emplace_back(f.name);
+    names.emplace_back("NOTES");
+    std::vector<std::string> columns;
+    std::istringstream in(form);
+    for (std::string c; std::getline(in, c, ',');) columns.push_back(c);
+    std::sort(names.begin(), names.end());
+    std::sort(columns.begin(), columns.end());
+    EXPECT_EQ(columns, names);
 }
 
 TEST_F(CsvFolder, ExportOfALookupFileFollowsItsKeyWithEqualValuesInTheOrderAdded) {

@@ -87,6 +87,63 @@ TEST_F(CsvFolder, RowsMayEndWithLfCrLfOrCrTheLastNeedsNoEndAndLinesAreCountedEit
     }
 }
 
+// Cost and value as spreadsheets write money; other numbers stay plain.
+TEST_F(CsvFolder, MoneyMayHaveADollarSignThousandsCommasAndBlanks) {
+    make_lookups();
+    struct Case {
+        const char* cell;
+        std::int64_t cents;
+        const char* reason;   // "": taken
+    };
+    const Case cases[] = {
+        {"$1,200.00", 120000, ""},
+        {" 1,200 ", 120000, ""},
+        {"  $12,345.5  ", 1234550, ""},
+        {"-$5.00", -500, ""},
+        {"$.75", 75, ""},
+        {"1200", 120000, ""},
+        {"$", 0, "\"$\" is not a number"},
+        {"$$1", 0, "\"$$1\" is not a number"},
+        {"$1,20", 0, "\"$1,20\" is not a number"},
+        {"12$", 0, "\"12$\" is not a number"},
+        {"$ 12", 0, "\"$ 12\" is not a number"},
+        {"($12.00)", 0, "\"($12.00)\" is not a number"},
+        {"EUR 12", 0, "\"EUR 12\" is not a number"},
+        {"$123,456.00", 0, "\"$123,456.00\" has more than 5 digits before the point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        std::filesystem::remove("ROSTER.DAT");
+        write_file("in.csv", std::string("CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,COST\n") +
+                                 "BOX CAR,HO,A,B,ATSF,1,\"" + c.cell + "\"\n");
+        Outcome r = run({"import", "ROSTER", "in.csv"});
+        if (*c.reason) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "carledger-csv: nothing was imported; in.csv has 1 problem:\n  line 2, column 7 (COST): " +
+                                 std::string(c.reason) + "\n");
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        ROSTER().open();
+        ROS.RECORDNUMBER.units = 1;
+        ROSTER().get(ROS_AUTONUMBER);
+        EXPECT_EQ(ROS.COST.units, c.cents);
+        close_all();
+    }
+    // The value takes it too; the export stays plain; a road number does not.
+    write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
+                         "BOX CAR,HO,A,B,ATSF,\"$1,200\",\"$1,200\"\nBOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
+    Outcome r = run({"import", "ROSTER", "in.csv"});
+    EXPECT_EQ(r.err, "carledger-csv: nothing was imported; in.csv has 1 problem:\n"
+                     "  line 2, column 6 (MODNUMBER): \"$1,200\" is not a number\n");
+    write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
+                         "BOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
+    std::filesystem::remove("ROSTER.DAT");
+    r = run({"import", "ROSTER", "in.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(run({"export"}).out.find(",1200.00,"), std::string::npos);
+}
+
 TEST_F(CsvFolder, ALongNotesLineWrapsAtItsLastBlankAsTheNotesBoxWrapsTyping) {
     make_lookups();
     std::string word10 = "ABCDEFGHI ";  // nine letters and a blank
