@@ -54,9 +54,10 @@ bool CsvReader::feed(std::string_view text) {
     }
     // Line by line, so that each row knows the line it starts on.
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        const bool line_end = end != std::string_view::npos;
-        end = line_end ? end + 1 : text.size();
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        const bool line_end = end < text.size();
+        if (line_end) ++end;
         std::string_view part = text.substr(at, end - at);
         if (!row_open_ && part.find_first_not_of("\r\n") != std::string_view::npos) {
             row_open_ = true;

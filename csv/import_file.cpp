@@ -10,9 +10,12 @@
 #include "csv/columns.h"
 #include "csv/csv_reader.h"
 #include "csv/failure_cause.h"
+#include "csv/field_set.h"
 #include "csv/input_file.h"
 #include "csv/progress.h"
 #include "csv/record_files.h"
+#include "csv/record_store.h"
+#include "csv/roster_walk.h"
 #include "csv/shown.h"
 #include "csv/values.h"
 #include "records/batch.h"
@@ -70,63 +73,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// A stored character as the forms show it: low values are blanks.
-char as_shown(char c) { return c == '\0' ? ' ' : c; }
-
-// Whether two records of a file hold the same fields (and notes), the
-// record number aside when asked.
-bool same_record(const records::FileDef& d, void* a, void* b, bool but_number) {
-    auto same_field = [&](const records::FieldDef& f) {
-        if (f.kind == records::FieldKind::Decimal) return *f.units(a) == *f.units(b);
-        const char* x = f.text(a);
-        const char* y = f.text(b);
-        for (int i = 0; i < f.width; ++i)
-            if (as_shown(x[i]) != as_shown(y[i])) return false;
-        return true;
-    };
-    for (const records::FieldDef& f : d.fields)
-        if (!(but_number && f.name == "RECORDNUMBER") && !same_field(f)) return false;
-    return !d.notes || same_field(*d.notes);
-}
-
-// A hash of what same_record(.., true) compares.
-std::uint64_t record_hash(const records::FileDef& d, void* r) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-    auto add = [&](const records::FieldDef& f) {
-        if (f.kind == records::FieldKind::Decimal) {
-            auto u = static_cast<std::uint64_t>(*f.units(r));
-            for (int i = 0; i < 8; ++i) mix(static_cast<unsigned char>(u >> (8 * i)));
-        } else {
-            const char* t = f.text(r);
-            for (int i = 0; i < f.width; ++i) mix(static_cast<unsigned char>(as_shown(t[i])));
-        }
-    };
-    for (const records::FieldDef& f : d.fields)
-        if (f.name != "RECORDNUMBER") add(f);
-    if (d.notes) add(*d.notes);
-    return h;
-}
-
-// The checked records of an import, kept in blocks so that the store
-// never needs room for a second copy of itself while it grows.
-class RecordStore {
-public:
-    explicit RecordStore(std::size_t size) : size_(size) {}
-    std::size_t count() const { return count_; }
-    char* at(std::size_t r) { return blocks_[r / BLOCK].get() + (r % BLOCK) * size_; }
-    void push(const void* record) {
-        if (count_ % BLOCK == 0) blocks_.push_back(std::make_unique<char[]>(BLOCK * size_));
-        std::memcpy(at(count_++), record, size_);
-    }
-
-private:
-    static constexpr std::size_t BLOCK = 4096;
-    std::size_t size_;
-    std::size_t count_ = 0;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-};
-
 // A value to be added to a lookup file by --add-lookups.
 struct NewLookup {
     std::string value;   // code page 437, the lookup field's width
@@ -140,7 +86,11 @@ class Importer {
 public:
     Importer(File f, const ImportOptions& options, std::ostream& out, std::ostream& err)
         : file_(f), def_(records::file_def(f)), cols_(columns_of(f)), opt_(options), size_(record_size(f)),
-          out_(out), err_(err), store_(size_) {}
+          out_(out), err_(err), store_(size_) {
+        records::file(f).clear();
+        blank_.assign(static_cast<const char*>(def_.buffer), size_);
+        row_ = row_room_.get();
+    }
 
     int run(const std::string& path);
 
@@ -169,6 +119,7 @@ private:
     void check_added_rows();
     void check_copies();
     void settle(std::size_t r, void* stored, std::int64_t position);
+    void start_walk();
     int write();
     void tell();
     int report(const std::string& path);
@@ -194,6 +145,9 @@ private:
     bool needed_[records::FILE_COUNT] = {};
     std::unordered_set<std::string> known_[records::FILE_COUNT];
     std::vector<NewLookup> new_lookups_[records::FILE_COUNT];
+    std::vector<std::unordered_set<std::string>> met_values_ =
+        std::vector<std::unordered_set<std::string>>(cols_.size());  // a lookup column's values found
+    std::string lookup_value_;
     std::unordered_map<std::string, std::size_t> new_index_[records::FILE_COUNT];
 
     bool have_header_ = false;
@@ -203,6 +157,12 @@ private:
     std::vector<bool> seen_;     // a column of cols_ the header names
     int number_column_ = 0;      // the CSV column of the record number; 0 none
 
+    std::string blank_;          // a cleared record
+    // The record a row is checked into: not the file's buffer, which the
+    // walk through the stored roster reads into meanwhile.
+    std::unique_ptr<std::max_align_t[]> row_room_ =
+        std::make_unique<std::max_align_t[]>(sizeof(records::RosRecord) / sizeof(std::max_align_t) + 1);
+    void* row_ = nullptr;
     RecordStore store_;          // the checked records, size_ bytes each
     std::vector<int> lines_;
     std::vector<Fate> fates_;
@@ -220,6 +180,14 @@ private:
     };
     std::unordered_map<std::string, std::vector<StoredLookup>> stored_lookups_;
     std::vector<bool> refused_number_;     // a row whose record number is in use
+    // Records compared whole, and but for their number (the copy guard).
+    const FieldSet all_fields_{def_, [](const records::FieldDef&) { return true; }};
+    const FieldSet copy_fields_{def_, [](const records::FieldDef& f) { return f.name != "RECORDNUMBER"; }};
+    // An update of the roster walks through the stored roster while the
+    // rows are read, hashing the fields the CSV has columns for.
+    FieldSet given_fields_;
+    RosterWalk walk_;
+    bool walked_ = false;
     std::vector<Problem> problems_;
     bool read_failed_ = false;             // a record file could not be read (told)
 };
@@ -304,7 +272,7 @@ bool Importer::load_stored() {
             return false;
         }
         if (copies) {
-            stored_hashes_.emplace(record_hash(def_, def_.buffer), records::ROS.RECORDNUMBER.units);
+            stored_hashes_.emplace(copy_fields_.hash(def_.buffer).a, records::ROS.RECORDNUMBER.units);
         } else {
             records::encode_key(def_, def_.keys[0], def_.buffer, key);
             stored_lookups_[key].push_back({rf.position(), std::string(static_cast<const char*>(def_.buffer), size_)});
@@ -367,11 +335,19 @@ void Importer::header(const CsvRow& row) {
 
 void Importer::check_lookup(const CsvRow& row, int column, const Column& col, const std::string& road_name) {
     const Lookup& l = *col.lookup;
-    const char* value = col.field->text(def_.buffer);
+    const char* value = col.field->text(row_);
     int width = col.field->width;
     int li = static_cast<int>(l.file);
+    // Values met before are known without making their key again.
+    std::string& as_typed = lookup_value_;
+    as_typed.assign(value, static_cast<std::size_t>(width));
+    std::unordered_set<std::string>& met = met_values_[static_cast<std::size_t>(&col - cols_.data())];
+    if (met.count(as_typed)) return;
     std::string key = lookup_key(l, value, width);
-    if (known_[li].count(key)) return;
+    if (known_[li].count(key)) {
+        met.insert(as_typed);
+        return;
+    }
     std::string lookup_name(records::file_def(l.file).name);
     std::string text;
     export_text(value, width, text);
@@ -404,8 +380,8 @@ void Importer::row(const CsvRow& row) {
                     std::to_string(mapping_.size()));
         return;
     }
-    records::file(file_).clear();
-    void* buf = def_.buffer;
+    void* buf = row_;
+    std::memcpy(buf, blank_.data(), size_);
     std::size_t before = problems_.size();
     std::string road_name;
     bool numbered = false;
@@ -494,8 +470,12 @@ bool Importer::read_rows(InputFile& in, const std::string& path) {
     Progress progress(opt_.progress, "checking " + shown(path), rows_total_);
     std::int64_t done = 0;
     CsvReader reader([&](CsvRow& r) {
-        if (!have_header_) header(r);
-        else if (!header_bad_) row(r);
+        if (!have_header_) {
+            header(r);
+            start_walk();
+        } else if (!header_bad_) {
+            row(r);
+        }
         progress.step(++done);
     });
     bool well_formed = true;
@@ -535,41 +515,61 @@ void Importer::settle(std::size_t r, void* stored, std::int64_t position) {
         if (f.kind == records::FieldKind::Decimal) *f.units(rec) = *f.units(stored);
         else std::memcpy(f.text(rec), f.text(stored), static_cast<std::size_t>(f.width));
     }
-    fates_[r] = same_record(def_, rec, stored, false) ? Fate::Unchanged : Fate::Change;
+    fates_[r] = all_fields_.same(rec, stored) ? Fate::Unchanged : Fate::Change;
     positions_[r] = position;
 }
 
-void Importer::match_stored_roster() {
-    if (given_.empty() || opened_[static_cast<int>(File::ROSTER)] != Opened::Open) return;
-    records::RecordFile& roster = records::ROSTER();
-    std::vector<const Given*> named;
-    for (const Given& g : given_)
-        if (g.number <= highest_) named.push_back(&g);
-    std::sort(named.begin(), named.end(), [](const Given* a, const Given* b) { return a->number < b->number; });
-    auto fail = [&] {
-        err_ << "carledger-csv: " << failure_cause() << " reading ROSTER.DAT\n";
-        read_failed_ = true;
-    };
-    // Many rows: one pass through the roster in record-number order;
-    // a few: each record by its number.
-    if (named.size() * 4 > static_cast<std::size_t>(highest_)) {
-        roster.set(records::ROS_AUTONUMBER);
-        std::size_t k = 0;
-        while (k < named.size()) {
-            roster.next();
-            if (records::error_code() == records::RECORD_NOT_AVAILABLE) break;
-            if (records::error_code() != records::OK) return fail();
-            const std::int64_t n = records::ROS.RECORDNUMBER.units;
-            while (k < named.size() && named[k]->number < n) ++k;
-            if (k < named.size() && named[k]->number == n) settle(named[k++]->row, def_.buffer, roster.position());
-        }
+void Importer::start_walk() {
+    if (!opt_.update || file_ != File::ROSTER || header_bad_ || number_column_ == 0 || highest_ == 0 ||
+        opened_[static_cast<int>(File::ROSTER)] != Opened::Open)
         return;
+    given_fields_ = FieldSet(def_, [&](const records::FieldDef& f) {
+        for (const Column& c : cols_)
+            if (c.field == &f) return has_column(c) && !c.record_number;
+        return false;
+    });
+    walk_.start(given_fields_);
+}
+
+// The rows that name a stored record change it or leave it unchanged. A
+// row whose fields hash as its record's did is unchanged; the others are
+// compared with the record itself.
+void Importer::match_stored_roster() {
+    // A walk is waited for when it pays: with a few rows, reading their
+    // records one by one is quicker.
+    if (walk_.started()) {
+        walked_ = given_.size() * 4 > static_cast<std::size_t>(highest_);
+        std::string failure;
+        if (!walked_) {
+            walk_.stop();
+        } else if (!walk_.finish(failure)) {
+            err_ << "carledger-csv: " << failure << "\n";
+            read_failed_ = true;
+            return;
+        }
     }
-    for (const Given* g : named) {
-        records::ROS.RECORDNUMBER.units = g->number;
+    if (opened_[static_cast<int>(File::ROSTER)] != Opened::Open) return;
+    records::RecordFile& roster = records::ROSTER();
+    for (const Given& g : given_) {
+        if (g.number > highest_) continue;
+        if (walked_) {
+            const RosterWalk::Stored& s = walk_.stored(g.number);
+            if (s.position == 0) continue;
+            if (s.hash == given_fields_.hash(store_.at(g.row))) {
+                fates_[g.row] = Fate::Unchanged;
+                positions_[g.row] = s.position;
+                continue;
+            }
+        }
+        records::ROS.RECORDNUMBER.units = g.number;
         roster.get(records::ROS_AUTONUMBER);
-        if (records::error_code() == records::OK) settle(g->row, def_.buffer, roster.position());
-        else if (records::error_code() != records::RECORD_NOT_FOUND) return fail();
+        if (records::error_code() == records::OK) {
+            settle(g.row, def_.buffer, roster.position());
+        } else if (records::error_code() != records::RECORD_NOT_FOUND) {
+            err_ << "carledger-csv: " << failure_cause() << " reading ROSTER.DAT\n";
+            read_failed_ = true;
+            return;
+        }
     }
 }
 
@@ -587,24 +587,27 @@ void Importer::match_stored_lookups() {
 
 void Importer::number_records() {
     const records::FieldDef& number = field_named(File::ROSTER, "RECORDNUMBER");
-    std::unordered_map<std::int64_t, int> first_line;
+    std::vector<int> first_line(static_cast<std::size_t>(HIGHEST_RECORD_NUMBER) + 1, 0);
     std::int64_t top = highest_;
     bool twice = false;
     for (const Given& g : given_) {
-        auto [at, fresh] = first_line.emplace(g.number, g.line);
+        int& first = first_line[static_cast<std::size_t>(g.number)];
         top = std::max(top, g.number);
-        if (!fresh) {
-            problem(g.line, number_column_,
-                    "record number " + std::to_string(g.number) + " is given twice (first on line " +
-                        std::to_string(at->second) + ")");
-            twice = true;
+        if (first == 0) {
+            first = g.line;
+            continue;
         }
+        problem(g.line, number_column_,
+                "record number " + std::to_string(g.number) + " is given twice (first on line " +
+                    std::to_string(first) + ")");
+        twice = true;
     }
     if (opt_.update && !twice) match_stored_roster();
+    walk_.stop();
     if (!opt_.update) {
         // Numbers above the file's highest are free without asking.
         for (const Given& g : given_) {
-            if (g.number > highest_ || first_line[g.number] != g.line) continue;
+            if (g.number > highest_ || first_line[static_cast<std::size_t>(g.number)] != g.line) continue;
             records::ROS.RECORDNUMBER.units = g.number;
             records::ROSTER().get(records::ROS_AUTONUMBER);
             if (records::error_code() != records::OK) continue;
@@ -645,13 +648,13 @@ void Importer::check_copies() {
     records::RosRecord stored;
     for (std::size_t r = 0; r < store_.count(); ++r) {
         if (refused_number_[r]) continue;
-        auto it = stored_hashes_.find(record_hash(def_, store_.at(r)));
+        auto it = stored_hashes_.find(copy_fields_.hash(store_.at(r)).a);
         if (it == stored_hashes_.end()) continue;
         records::ROS.RECORDNUMBER.units = it->second;
         records::ROSTER().get(records::ROS_AUTONUMBER);
         if (records::error_code() != records::OK) continue;
         stored = records::ROS;
-        if (!same_record(def_, store_.at(r), &stored, true)) continue;
+        if (!copy_fields_.same(store_.at(r), &stored)) continue;
         problem(lines_[r], 0,
                 "is a copy of record " + std::to_string(it->second) +
                     " in ROSTER.DAT (every field but the record number is the same; --allow-copies adds it anyway)");
@@ -819,6 +822,7 @@ int Importer::run(const std::string& path) {
         return 1;
     }
     if (!open_files() || !load_lookups() || !load_stored() || !read_rows(in, path)) {
+        walk_.stop();
         records::close_all();
         return 1;
     }
@@ -834,6 +838,7 @@ int Importer::run(const std::string& path) {
         check_added_rows();
         check_copies();
     }
+    walk_.stop();
     int status = problems_.empty() ? write() : report(path);
     records::close_all();
     return status;

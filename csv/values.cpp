@@ -1,6 +1,7 @@
 #include "csv/values.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "csv/shown.h"
@@ -13,6 +14,12 @@ namespace {
 
 bool is_blank_char(char c) { return c == ' '; }
 
+bool printable_ascii(std::string_view s) {
+    for (char c : s)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && is_blank_char(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_blank_char(s.back())) s.remove_suffix(1);
@@ -24,6 +31,12 @@ std::string_view trim(std::string_view s) {
 std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < cell.size();) {
+        auto b = static_cast<unsigned char>(cell[i]);
+        if (b >= 0x20 && b < 0x7F) {  // the same code in code page 437
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
         char32_t u;
         std::size_t len = decode_utf8(cell, i, u);
         if (len == 0) {
@@ -89,8 +102,12 @@ void export_notes(const char* cp437, std::string& out) {
 
 std::string import_text(std::string_view cell, const Column& col, char* out) {
     std::string cp;
-    if (std::string reason = to_cp437(cell, false, cp); !reason.empty()) return reason;
-    std::string_view v = trim(cp);
+    std::string_view text = cell;
+    if (!printable_ascii(cell)) {  // printable ASCII is its own code page 437
+        if (std::string reason = to_cp437(cell, false, cp); !reason.empty()) return reason;
+        text = cp;
+    }
+    std::string_view v = trim(text);
     if (col.required && v.empty()) return "is required";
     auto width = static_cast<std::size_t>(col.field->width);
     if (v.size() > width)
@@ -118,25 +135,25 @@ std::string import_number(std::string_view cell, const Column& col, std::int64_t
     std::string_view whole = s.substr(0, s.find('.'));
     std::string_view frac = whole.size() < s.size() ? s.substr(whole.size() + 1) : std::string_view();
     bool has_point = whole.size() < s.size();
-    const std::string not_number = quoted(v) + " is not a number";
-    if (whole.empty() && frac.empty()) return not_number;
+    auto not_number = [&] { return quoted(v) + " is not a number"; };
+    if (whole.empty() && frac.empty()) return not_number();
     // Digits, with commas only as thousands separators: 1,234,567.
     std::string digits;
     std::size_t group = 0, groups = 0;
     for (char c : whole) {
         if (c == ',') {
-            if ((groups == 0 && (group == 0 || group > 3)) || (groups > 0 && group != 3)) return not_number;
+            if ((groups == 0 && (group == 0 || group > 3)) || (groups > 0 && group != 3)) return not_number();
             ++groups;
             group = 0;
             continue;
         }
-        if (c < '0' || c > '9') return not_number;
+        if (c < '0' || c > '9') return not_number();
         digits.push_back(c);
         ++group;
     }
-    if (groups > 0 && group != 3) return not_number;
+    if (groups > 0 && group != 3) return not_number();
     for (char c : frac)
-        if (c < '0' || c > '9') return not_number;
+        if (c < '0' || c > '9') return not_number();
     if (has_point && places == 0) return quoted(v) + " is not a whole number";
     if (frac.size() > static_cast<std::size_t>(places))
         return quoted(v) + " has more than " + std::to_string(places) + " digits after the point";
@@ -156,6 +173,10 @@ std::string import_number(std::string_view cell, const Column& col, std::int64_t
 }
 
 std::string import_notes(std::string_view cell, char* out) {
+    if (trim(cell).empty()) {
+        std::memset(out, ' ', NOTES_ROWS * NOTES_ROW);
+        return "";
+    }
     std::string cp;
     if (std::string reason = to_cp437(cell, true, cp); !reason.empty()) return reason;
     std::vector<std::string_view> rows;

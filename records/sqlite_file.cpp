@@ -79,7 +79,10 @@ int SqliteFile::open_file(bool for_build) {
     // A closed file has no log: one with frames in it was left by a use of
     // the file that did not end cleanly.
     const bool unclean_end = had_wal_ && st.st_size > 0;
-    int rc = sqlite3_open_v2(path.c_str(), &conn_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, vfs_name());
+    // One thread at a time uses a connection, so SQLite need not lock it
+    // around every call.
+    int rc = sqlite3_open_v2(path.c_str(), &conn_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                             vfs_name());
     if (rc != SQLITE_OK) {
         int c = conn_.code_of(rc, Area::Records, false);
         sqlite3_close(conn_.db);
