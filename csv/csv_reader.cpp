@@ -1,10 +1,30 @@
 #include "csv/csv_reader.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace csv {
 
 namespace {
 
 int no_space(unsigned char) { return 0; }
+
+// libcsv grows the buffer of a field by a fixed step, so that a field of
+// megabytes would be copied over and over; its buffer doubles instead. The
+// room a buffer has is kept in front of it.
+void* grow(void* buffer, std::size_t size) {
+    std::size_t* head = buffer ? static_cast<std::size_t*>(buffer) - 1 : nullptr;
+    if (head && *head >= size) return buffer;
+    std::size_t room = std::max(size, head ? *head * 2 : size);
+    auto* grown = static_cast<std::size_t*>(std::realloc(head, sizeof(std::size_t) + room));
+    if (!grown) return nullptr;
+    *grown = room;
+    return grown + 1;
+}
+
+void release(void* buffer) {
+    if (buffer) std::free(static_cast<std::size_t*>(buffer) - 1);
+}
 
 // Characters of a piece up to a byte offset, counting UTF-8 sequences once.
 int characters(std::string_view s, std::size_t offset) {
@@ -24,6 +44,8 @@ CsvReader::CsvReader(std::function<void(CsvRow&)> on_row) : on_row_(std::move(on
     }
     parser_ready_ = true;
     csv_set_space_func(&parser_, no_space);
+    csv_set_realloc_func(&parser_, grow);
+    csv_set_free_func(&parser_, release);
 }
 
 CsvReader::~CsvReader() {

@@ -1,5 +1,8 @@
 #include "csv/export_file.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "csv/columns.h"
 #include "csv/csv_writer.h"
 #include "csv/failure_cause.h"
@@ -60,7 +63,9 @@ int export_file(records::File f, std::ostream& out, std::ostream& err, std::ostr
     file.close();
     out.flush();
     if (csv.failed()) {
-        err << "carledger-csv: the CSV could not be written\n";
+        err << "carledger-csv: the CSV could not be written"
+            << (csv.error() == ENOSPC ? ": the disk is full" : csv.error() ? std::string(": ") + std::strerror(csv.error()) : "")
+            << "\n";
         return 1;
     }
     return 0;

@@ -29,7 +29,7 @@ std::string failure_cause() {
     if (fault && records::error_code() != records::OK) {
         if (fault->disk_full) return "the disk is full";
         if (fault->kind == records::DiskFaultKind::WriteProtected) return "the disk is write-protected";
-        return fault->writing ? "the disk failed writing" : "the disk failed reading";
+        return fault->writing ? "the disk failed (a write error)" : "the disk failed (a read error)";
     }
     if (records::error_code() == records::ACCESS_DENIED && ::access(".", W_OK) != 0)
         return "may not write in this folder";

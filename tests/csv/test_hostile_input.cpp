@@ -139,6 +139,12 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
          },
          {"import", "ROSTER", "in.csv"},
          "carledger-csv: Cannot Create ROSTER.DAT - the disk is full; nothing was imported\n"},
+        {"a disk that fails reading",
+         [] {
+             write_file("in.csv", HEAD + "\n" + GOOD + "\n");
+             records::testing::arm_disk_fault({.on = records::testing::FaultOn::Read, .count = 1 << 30});
+         },
+         {"import", "ROSTER", "in.csv"}, "the disk failed (a read error)", true},
         {"a folder it may not write in",
          [this] {
              write_file("in.csv", HEAD + "\n" + GOOD + "\n");
@@ -176,6 +182,14 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
         EXPECT_TRUE(folder() == before);
         EXPECT_FALSE(std::filesystem::exists("ROSTER.DAT-wal"));
     }
+}
+
+TEST_F(HostileInput, AnExportOntoAFullDiskSaysSo) {
+    std::ofstream full("/dev/full", std::ios::binary);
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    std::ostringstream err;
+    EXPECT_EQ(csv::run({"export"}, full, err), 1);
+    EXPECT_EQ(err.str(), "carledger-csv: the CSV could not be written: the disk is full\n");
 }
 
 TEST_F(HostileInput, ControlBytesOnTheCommandLineAreShownEscaped) {
