@@ -680,13 +680,13 @@ int Importer::write() {
     // lookup file lacks, whenever the run ends.
     std::stable_partition(to_write.begin(), to_write.end(), [&](File f) { return f != file_; });
 
-    // Every row is checked and the files to write are known; nothing has
-    // been written yet. Whatever must happen before the first write of an
-    // import goes here.
     if (opt_.dry_run || to_write.empty()) {
         tell();
         return 0;
     }
+    // Every row is checked, the files to write are known and nothing has
+    // been written yet: whatever must happen before the first write of an
+    // import goes here.
 
     std::vector<File> begun;
     for (File f : to_write) {
