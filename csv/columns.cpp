@@ -16,6 +16,7 @@ struct Rule {
     bool upper = false;
     bool required = false;
     int whole_digits = 0;  // 0: as many as the field holds
+    bool money = false;
     std::optional<Lookup> lookup = std::nullopt;
 };
 
@@ -38,11 +39,19 @@ const Rule RULES[] = {
     {.file = File::ROSTER, .field = "MODNUMBER", .required = true, .whole_digits = 12},
     {.file = File::ROSTER, .field = "MODMATERIAL", .upper = true},
     {.file = File::ROSTER, .field = "MODPAINT", .upper = true},
-    {.file = File::ROSTER, .field = "COST", .whole_digits = 5},
+    {.file = File::ROSTER, .field = "COST", .whole_digits = 5, .money = true},
     {.file = File::ROSTER, .field = "LOCATION", .upper = true},
-    {.file = File::ROSTER, .field = "CURRENTVALUE", .whole_digits = 6},
+    {.file = File::ROSTER, .field = "CURRENTVALUE", .whole_digits = 6, .money = true},
     {.file = File::ROSTER, .field = "CATEGORY", .upper = true,
      .lookup = Lookup{File::RRCAT, "CATEGORY", "category-type"}},
+};
+
+// The roster's columns in the order of the fields on the DELUXE record
+// form (RECORDFORM): the record number, the model information, the
+// prototype information, the notes. The lookup files keep record order.
+constexpr std::string_view ROSTER_ORDER[] = {
+    "RECORDNUMBER", "CATEGORY", "MODSCALE", "MODROAD", "MODNUMBER", "MODMFGR", "MODMODEL", "MODMATERIAL",
+    "MODPAINT", "COST", "LOCATION", "CURRENTVALUE", "PROMFGR", "PROMODEL", "PROROAD", "PRONUMBER", "NOTES",
 };
 
 const Rule* rule_for(File f, std::string_view field) {
@@ -51,23 +60,31 @@ const Rule* rule_for(File f, std::string_view field) {
     return nullptr;
 }
 
+Column column_for(File f, const records::FieldDef& field) {
+    Column c{.name = field.name, .field = &field, .lookup = std::nullopt};
+    c.record_number = f == File::ROSTER && field.name == "RECORDNUMBER";
+    c.whole_digits = field.width;
+    if (const Rule* r = rule_for(f, field.name)) {
+        c.upper = r->upper;
+        c.required = r->required;
+        if (r->whole_digits) c.whole_digits = r->whole_digits;
+        c.money = r->money;
+        c.lookup = r->lookup;
+    }
+    return c;
+}
+
 std::vector<Column> make_columns(File f) {
     const records::FileDef& def = records::file_def(f);
     std::vector<Column> cols;
-    for (const records::FieldDef& field : def.fields) {
-        Column c{.name = field.name, .field = &field, .lookup = std::nullopt};
-        c.record_number = f == File::ROSTER && field.name == "RECORDNUMBER";
-        c.whole_digits = field.width;
-        if (const Rule* r = rule_for(f, field.name)) {
-            c.upper = r->upper;
-            c.required = r->required;
-            if (r->whole_digits) c.whole_digits = r->whole_digits;
-            c.lookup = r->lookup;
-        }
-        cols.push_back(c);
-    }
+    for (const records::FieldDef& field : def.fields) cols.push_back(column_for(f, field));
     if (def.notes) cols.push_back(Column{.name = def.notes->name, .field = def.notes, .notes = true, .lookup = std::nullopt});
-    return cols;
+    if (f != File::ROSTER) return cols;
+    std::vector<Column> ordered;
+    for (std::string_view name : ROSTER_ORDER)
+        for (const Column& c : cols)
+            if (c.name == name) ordered.push_back(c);
+    return ordered;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The columns of a record file's CSV form and the entry rules each value
 // is held to on import.
 //
-// A file's columns are its fields in record order, named as the record
-// files name them (README, "Record files"), and, for the roster, NOTES
-// last. Widths, kinds and decimals come from the file's layout; the rules
+// A file's columns are its fields, named as the record files name them
+// (README, "Record files"): a lookup file's in record order, the roster's
+// in the order of the DELUXE record form, NOTES last. Widths, kinds and decimals come from the file's layout; the rules
 // add what the entry forms ask of each field: letters a-z turned to
 // capitals, required (not blank, not zero), the digits the form takes
 // before the point, and the lookup file the value must stand in.
@@ -31,6 +31,7 @@ struct Column {
     bool upper = false;
     bool required = false;
     int whole_digits = 0;              // numbers: digits before the point the form takes
+    bool money = false;                // dollars and cents: a "$" is allowed
     std::optional<Lookup> lookup = std::nullopt;
 };
 

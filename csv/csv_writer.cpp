@@ -2,6 +2,8 @@
 
 #include <csv.h>
 
+#include <cerrno>
+
 namespace csv {
 
 void CsvWriter::field(std::string_view value) {
@@ -27,7 +29,10 @@ void CsvWriter::end_row() {
 
 void CsvWriter::flush() {
     if (buf_.empty()) return;
+    errno = 0;
     out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    out_.flush();
+    if (out_.fail() && error_ == 0) error_ = errno;
     buf_.clear();
 }
 

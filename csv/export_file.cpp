@@ -1,15 +1,21 @@
 #include "csv/export_file.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "csv/columns.h"
 #include "csv/csv_writer.h"
+#include "csv/failure_cause.h"
+#include "csv/progress.h"
 #include "csv/record_files.h"
 #include "csv/values.h"
 #include "records/error_state.h"
+#include "records/record_count.h"
 #include "records/record_file.h"
 
 namespace csv {
 
-int export_file(records::File f, std::ostream& out, std::ostream& err) {
+int export_file(records::File f, std::ostream& out, std::ostream& err, std::ostream* progress) {
     records::RecordFile& file = records::file(f);
     const records::FileDef& def = records::file_def(f);
     std::string message;
@@ -28,13 +34,16 @@ int export_file(records::File f, std::ostream& out, std::ostream& err) {
     csv.end_row();
 
     std::string value;
+    Progress shown_progress(progress, "exporting " + file.name(), progress ? records::record_count(f) : 0);
+    std::int64_t done = 0;
     file.set(records::Key{f, 0});
     for (;;) {
         file.next();
         if (records::error_code() == records::RECORD_NOT_AVAILABLE) break;
         if (records::error_code() != records::OK) {
+            shown_progress.end();
             csv.flush();
-            err << "carledger-csv: Error: " << records::error_text() << " reading " << file.name() << "\n";
+            err << "carledger-csv: " << failure_cause() << " reading " << file.name() << "\n";
             file.close();
             return 1;
         }
@@ -47,12 +56,16 @@ int export_file(records::File f, std::ostream& out, std::ostream& err) {
             csv.field(value);
         }
         csv.end_row();
+        shown_progress.step(++done);
     }
+    shown_progress.end();
     csv.flush();
     file.close();
     out.flush();
     if (csv.failed()) {
-        err << "carledger-csv: the CSV could not be written\n";
+        err << "carledger-csv: the CSV could not be written"
+            << (csv.error() == ENOSPC ? ": the disk is full" : csv.error() ? std::string(": ") + std::strerror(csv.error()) : "")
+            << "\n";
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "csv/record_files.h"
 
+#include "csv/failure_cause.h"
+
 #include "records/error_state.h"
 #include "records/in_use.h"
 #include "records/record_file.h"
@@ -18,7 +20,7 @@ Opened open_record_file(records::File f, std::string& message) {
         case records::KEY_FILE_MUST_BE_REBUILT:
             file.build_keys();
             if (records::error_code() == records::OK) return Opened::Open;
-            message = "Cannot Build " + name + " - Error: " + records::error_text();
+            message = "Cannot Build " + name + " - " + failure_cause();
             return Opened::Refused;
         case records::MEMO_FILE_NOT_FOUND:
             message = "Cannot Open Memo File for " + name;
@@ -30,7 +32,7 @@ Opened open_record_file(records::File f, std::string& message) {
             }
             [[fallthrough]];
         default:
-            message = "Cannot Open " + name + " - Error: " + records::error_text();
+            message = "Cannot Open " + name + " - " + failure_cause();
             return Opened::Refused;
     }
 }
@@ -41,7 +43,7 @@ bool create_record_file(records::File f, std::string& message) {
     if (records::error_code() == records::OK) return true;
     message = records::error_code() == records::ACCESS_DENIED && records::held_elsewhere(f)
                   ? std::string(IN_USE)
-                  : "Cannot Create " + file.name() + " - Error: " + records::error_text();
+                  : "Cannot Create " + file.name() + " - " + failure_cause();
     return false;
 }
 

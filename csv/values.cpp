@@ -1,44 +1,24 @@
 #include "csv/values.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "csv/shown.h"
+#include "csv/utf8.h"
 #include "records/cp437.h"
 
 namespace csv {
 
 namespace {
 
-// The length of the UTF-8 sequence at s[i] and its character; 0 when the
-// bytes there are not well-formed UTF-8.
-std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& u) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len;
-    char32_t min;
-    if (b < 0x80) { u = b; return 1; }
-    if (b >= 0xC2 && b <= 0xDF) { u = b & 0x1F; len = 2; min = 0x80; }
-    else if (b >= 0xE0 && b <= 0xEF) { u = b & 0x0F; len = 3; min = 0x800; }
-    else if (b >= 0xF0 && b <= 0xF4) { u = b & 0x07; len = 4; min = 0x10000; }
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        u = (u << 6) | (c & 0x3F);
-    }
-    if (u < min || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
-    return len;
-}
-
-std::string hex(char32_t u) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(u));
-    return buf;
-}
-
-std::string shown(std::string_view cell) { return "\"" + std::string(cell) + "\""; }
-
 bool is_blank_char(char c) { return c == ' '; }
+
+bool printable_ascii(std::string_view s) {
+    for (char c : s)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && is_blank_char(s.front())) s.remove_prefix(1);
@@ -51,6 +31,12 @@ std::string_view trim(std::string_view s) {
 std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < cell.size();) {
+        auto b = static_cast<unsigned char>(cell[i]);
+        if (b >= 0x20 && b < 0x7F) {  // the same code in code page 437
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
         char32_t u;
         std::size_t len = decode_utf8(cell, i, u);
         if (len == 0) {
@@ -64,12 +50,11 @@ std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) 
             i += u == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n' ? 2 : 1;
             continue;
         }
-        if (u < 0x20 || u == 0x7F) return "holds a control character (" + hex(u) + ")";
+        if (is_control(u)) return "holds a control character (" + code_point(u) + ")";
         char code;
         records::utf8_to_cp437(reinterpret_cast<const unsigned char*>(cell.data() + i), len, &code, 1);
         if (records::cp437_char(static_cast<unsigned char>(code)) != u)
-            return "holds \"" + std::string(cell.substr(i, len)) + "\" (" + hex(u) +
-                   "), which code page 437 does not have";
+            return "holds " + quoted(cell.substr(i, len)) + " (" + code_point(u) + "), which code page 437 does not have";
         out.push_back(code);
         i += len;
     }
@@ -117,12 +102,16 @@ void export_notes(const char* cp437, std::string& out) {
 
 std::string import_text(std::string_view cell, const Column& col, char* out) {
     std::string cp;
-    if (std::string reason = to_cp437(cell, false, cp); !reason.empty()) return reason;
-    std::string_view v = trim(cp);
+    std::string_view text = cell;
+    if (!printable_ascii(cell)) {  // printable ASCII is its own code page 437
+        if (std::string reason = to_cp437(cell, false, cp); !reason.empty()) return reason;
+        text = cp;
+    }
+    std::string_view v = trim(text);
     if (col.required && v.empty()) return "is required";
     auto width = static_cast<std::size_t>(col.field->width);
     if (v.size() > width)
-        return shown(trim(cell)) + " is longer than " + std::to_string(width) + " characters";
+        return quoted(trim(cell)) + " is longer than " + std::to_string(width) + " characters";
     for (std::size_t i = 0; i < width; ++i) {
         char c = i < v.size() ? v[i] : ' ';
         if (col.upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -142,35 +131,36 @@ std::string import_number(std::string_view cell, const Column& col, std::int64_t
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
+    if (col.money && !s.empty() && s.front() == '$') s.remove_prefix(1);
     std::string_view whole = s.substr(0, s.find('.'));
     std::string_view frac = whole.size() < s.size() ? s.substr(whole.size() + 1) : std::string_view();
     bool has_point = whole.size() < s.size();
-    const std::string not_number = shown(v) + " is not a number";
-    if (whole.empty() && frac.empty()) return not_number;
+    auto not_number = [&] { return quoted(v) + " is not a number"; };
+    if (whole.empty() && frac.empty()) return not_number();
     // Digits, with commas only as thousands separators: 1,234,567.
     std::string digits;
     std::size_t group = 0, groups = 0;
     for (char c : whole) {
         if (c == ',') {
-            if ((groups == 0 && (group == 0 || group > 3)) || (groups > 0 && group != 3)) return not_number;
+            if ((groups == 0 && (group == 0 || group > 3)) || (groups > 0 && group != 3)) return not_number();
             ++groups;
             group = 0;
             continue;
         }
-        if (c < '0' || c > '9') return not_number;
+        if (c < '0' || c > '9') return not_number();
         digits.push_back(c);
         ++group;
     }
-    if (groups > 0 && group != 3) return not_number;
+    if (groups > 0 && group != 3) return not_number();
     for (char c : frac)
-        if (c < '0' || c > '9') return not_number;
-    if (has_point && places == 0) return shown(v) + " is not a whole number";
+        if (c < '0' || c > '9') return not_number();
+    if (has_point && places == 0) return quoted(v) + " is not a whole number";
     if (frac.size() > static_cast<std::size_t>(places))
-        return shown(v) + " has more than " + std::to_string(places) + " digits after the point";
+        return quoted(v) + " has more than " + std::to_string(places) + " digits after the point";
     std::size_t lead = digits.find_first_not_of('0');
     std::size_t significant = lead == std::string::npos ? 0 : digits.size() - lead;
     if (significant > static_cast<std::size_t>(col.whole_digits))
-        return shown(v) + " has more than " + std::to_string(col.whole_digits) + " digits" +
+        return quoted(v) + " has more than " + std::to_string(col.whole_digits) + " digits" +
                (places ? " before the point" : "");
     std::int64_t n = 0;
     for (std::size_t i = lead == std::string::npos ? digits.size() : lead; i < digits.size(); ++i)
@@ -183,6 +173,10 @@ std::string import_number(std::string_view cell, const Column& col, std::int64_t
 }
 
 std::string import_notes(std::string_view cell, char* out) {
+    if (trim(cell).empty()) {
+        std::memset(out, ' ', NOTES_ROWS * NOTES_ROW);
+        return "";
+    }
     std::string cp;
     if (std::string reason = to_cp437(cell, true, cp); !reason.empty()) return reason;
     std::vector<std::string_view> rows;

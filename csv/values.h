@@ -12,7 +12,10 @@
 // left-justified and padded), upper-case fields get capitals for a-z, and
 // the rest must fit the width. Numbers take an optional sign, digits (with
 // thousands commas where they belong) and, for decimals, up to the
-// field's places after a point. Notes take line breaks (LF, CR LF or CR):
+// field's places after a point; money (cost and value) may also have a
+// dollar sign after the sign, as spreadsheets write it ("$1,200.00",
+// "-$5.00"). Values from the cell that a reason shows are shown as
+// shown.h shows outside text. Notes take line breaks (LF, CR LF or CR):
 // each line starts a row of the box, and a line longer than a row wraps at
 // its last blank that fits, as the box wraps typing.
 #pragma once

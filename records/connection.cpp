@@ -71,6 +71,7 @@ int Connection::code_of(int rc, Area area, bool writing) const {
             else if (err == ENXIO || err == ENODEV || err == ENOMEDIUM) fault_.kind = DiskFaultKind::NotReady;
             else if (read) fault_.kind = DiskFaultKind::CrcError;
             else fault_.kind = DiskFaultKind::GeneralFailure;
+            fault_.disk_full = (rc & 0xFF) == SQLITE_FULL || err == ENOSPC || err == EDQUOT;
             return DISK_FAULT;
         }
         case SQLITE_CORRUPT: case SQLITE_NOTADB:

@@ -81,6 +81,7 @@ struct DiskFault {
     bool writing = false;        // "write" or "read"
     DiskFaultKind kind = DiskFaultKind::GeneralFailure;
     char drive = 'C';
+    bool disk_full = false;      // a write found no room (the device-error window shows it as kind)
 };
 enum class FaultAnswer { Retry, Fail };
 using DiskFaultHook = std::function<FaultAnswer(const DiskFault&)>;

@@ -227,6 +227,7 @@ std::string file_statement_sql(const FileDef& d, FileStatement which) {
         case FileStatement::DeleteNotes: return "DELETE FROM notes WHERE position = ?1";
         case FileStatement::PutNotes: return "INSERT OR REPLACE INTO notes (position, NOTES) VALUES (?1, ?2)";
         case FileStatement::HighestPosition: return "SELECT max(position) FROM records";
+        case FileStatement::CountRecords: return "SELECT count(*) FROM records";
         case FileStatement::Begin: return "BEGIN IMMEDIATE";
         case FileStatement::Commit: return "COMMIT";
         case FileStatement::Rollback: return "ROLLBACK";

@@ -103,11 +103,12 @@ enum class FileStatement {
     DeleteNotes,      // ?1
     PutNotes,         // ?1 the position, ?2 the notes
     HighestPosition,
+    CountRecords,
     Begin,
     Commit,
     Rollback,
 };
-inline constexpr int FILE_STATEMENTS = 10;
+inline constexpr int FILE_STATEMENTS = 11;
 std::string file_statement_sql(const FileDef& d, FileStatement which);
 
 }  // namespace records

@@ -84,7 +84,10 @@ int SqliteFile::open_file(bool for_build) {
     // A closed file has no log: one with frames in it was left by a use of
     // the file that did not end cleanly.
     const bool unclean_end = had_wal_ && st.st_size > 0;
-    int rc = sqlite3_open_v2(path.c_str(), &conn_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, vfs_name());
+    // One thread at a time uses a connection, so SQLite need not lock it
+    // around every call.
+    int rc = sqlite3_open_v2(path.c_str(), &conn_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                             vfs_name());
     if (rc != SQLITE_OK) {
         int c = conn_.code_of(rc, Area::Records, false);
         sqlite3_close(conn_.db);
@@ -385,6 +388,23 @@ int SqliteFile::get_by_position(std::int64_t pos) {
 }
 
 std::int64_t SqliteFile::position() const { return current_; }
+
+std::int64_t SqliteFile::count_records() {
+    std::int64_t n = 0;
+    if (!conn_.db) {
+        set_error(ACCESS_DENIED);
+        return 0;
+    }
+    run(false, [&] {
+        sqlite3_stmt* s = statements_.file(FileStatement::CountRecords);
+        if (!s) return conn_.code_of(sqlite3_errcode(conn_.db), Area::Records, false);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) n = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        return rc == SQLITE_ROW ? OK : conn_.code_of(rc, Area::Records, false);
+    });
+    return n;
+}
 
 // ---- writing ----
 

@@ -90,6 +90,9 @@ public:
     // The open database, for copies made through the connection that holds it.
     sqlite3* handle() const { return conn_.db; }
 
+    // The number of records (record_count.h).
+    std::int64_t count_records();
+
     // Writes as one transaction (batch.h).
     void begin_batch();
     void commit_batch();

@@ -6,13 +6,23 @@
 //           the forms do, give record numbers, add through the record
 //           service in one transaction) beside a raw SQLite bulk insert of
 //           the same rows, keys and notes into the same empty file, with
-//           the same journal and sync settings, in one transaction.
+//           the same journal and sync settings, in one transaction;
+//   update: our import --update of the export with 1,000 rows changed
+//           (every 100th record: its railroad, cost and location, so that
+//           keys change too) into the full roster, beside a raw SQLite
+//           update of the same 1,000 rows, with their key columns and
+//           notes as our update leaves them, by position, in one
+//           transaction;
+//   peak memory of the command (its own process) importing all 99,999
+//           rows into an empty roster, and updating the full roster.
 // Prints the medians of the repetitions and the ratios.
 //
 // The roster is made once and kept in /tmp/carledger-bench-csv; every run
 // works on copies. Usage: bench_csv [--records=N] [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +37,8 @@
 
 #include "bench/bulk_load.h"
 #include "csv/command.h"
+#include "csv/csv_reader.h"
+#include "csv/csv_writer.h"
 #include "csv/export_file.h"
 #include "csv/import_file.h"
 #include "records/layout.h"
@@ -39,7 +51,8 @@ namespace {
 
 const fs::path cache_dir = "/tmp/carledger-bench-csv";
 int records_count = 99999;  // record numbers run from 1 to 99999: the fullest roster
-fs::path work, lookups_dir, csv_path, command;
+fs::path work, lookups_dir, csv_path, update_csv, command;
+const std::string own = std::to_string(getpid());  // folders of this run's own
 
 const char* const CATEGORIES[] = {"BOX CAR", "TANK CAR", "HOPPER", "FLAT CAR", "GONDOLA", "CABOOSE",
                                   "STEAM LOCOMOTIVE", "DIESEL LOCOMOTIVE", "REEFER", "STOCK CAR"};
@@ -118,6 +131,9 @@ struct Rows {
     }
 };
 Rows rows;
+Rows changed;  // the 1,000 rows as our update leaves them
+
+constexpr int CHANGE_EVERY = 100;
 
 void load_rows(sqlite3* db, const char* select, std::vector<std::vector<sqlite3_value*>>& into) {
     sqlite3_stmt* s = nullptr;
@@ -128,6 +144,74 @@ void load_rows(sqlite3* db, const char* select, std::vector<std::vector<sqlite3_
         into.push_back(std::move(row));
     }
     sqlite3_finalize(s);
+}
+
+// A copy of the full roster in a fresh folder of this run's own.
+void full_roster_folder(const fs::path& dir) {
+    fresh_folder(dir);
+    fs::copy_file(cache_dir / ("roster-" + std::to_string(records_count) + ".DAT"), "ROSTER.DAT",
+                  fs::copy_options::overwrite_existing);
+}
+
+// update.csv: the export with every 100th record changed as a spreadsheet
+// would save it; and the changed rows as our update writes them, for the
+// raw update.
+bool prepare_update() {
+    std::string text;
+    {
+        FILE* f = std::fopen(csv_path.c_str(), "rb");
+        char buf[1 << 16];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    std::ostringstream out;
+    {
+        csv::CsvWriter writer(out);
+        std::size_t road = 0, cost = 0, location = 0;
+        int row = 0;
+        csv::CsvReader reader([&](csv::CsvRow& r) {
+            if (row == 0) {
+                for (std::size_t i = 0; i < r.fields.size(); ++i) {
+                    if (r.fields[i] == "MODROAD") road = i;
+                    if (r.fields[i] == "COST") cost = i;
+                    if (r.fields[i] == "LOCATION") location = i;
+                }
+            } else if ((row - 1) % CHANGE_EVERY == 0) {
+                r.fields[road] = ROADS[(row + 1) % 10];
+                r.fields[cost] = "$1,234.50";
+                r.fields[location] = "SHELF 99";
+            }
+            ++row;
+            for (const std::string& f : r.fields) writer.field(f);
+            writer.end_row();
+        });
+        if (!reader.feed(text) || !reader.finish()) return false;
+    }
+    update_csv = cache_dir / ("update-" + own + ".csv");
+    FILE* f = std::fopen(update_csv.c_str(), "wb");
+    std::fwrite(out.str().data(), 1, out.str().size(), f);
+    std::fclose(f);
+
+    full_roster_folder(cache_dir / ("prepare-" + own));
+    std::ostringstream told, err;
+    csv::ImportOptions update;
+    update.update = true;
+    if (csv::import_file(File::ROSTER, update_csv.string(), update, told, err) != 0) {
+        std::fprintf(stderr, "%s", err.str().c_str());
+        return false;
+    }
+    std::fprintf(stderr, "update.csv: %s", told.str().c_str());
+    sqlite3* db = nullptr;
+    sqlite3_open_v2("ROSTER.DAT", &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string which = "(SELECT position FROM records WHERE (RECORDNUMBER - 1) % " +
+                              std::to_string(CHANGE_EVERY) + " = 0)";
+    load_rows(db, ("SELECT * FROM records WHERE position IN " + which + " ORDER BY position").c_str(),
+              changed.records);
+    load_rows(db, ("SELECT * FROM notes WHERE position IN " + which + " ORDER BY position").c_str(), changed.notes);
+    sqlite3_close(db);
+    fs::current_path(cache_dir);
+    fs::remove_all(cache_dir / ("prepare-" + own));
+    return changed.records.size() == static_cast<std::size_t>((records_count + CHANGE_EVERY - 1) / CHANGE_EVERY);
 }
 
 bool prepare() {
@@ -166,7 +250,7 @@ bool prepare() {
     sqlite3_close(db);
     std::fprintf(stderr, "%zu records, %zu notes, CSV of %ju bytes\n", rows.records.size(), rows.notes.size(),
                  static_cast<std::uintmax_t>(fs::file_size(csv_path)));
-    return true;
+    return prepare_update();
 }
 
 void run_shell(benchmark::State& st, const std::string& cmd) {
@@ -205,7 +289,7 @@ void import_in_process(benchmark::State& st) {
         fresh_folder(cache_dir / "import");
         std::ostringstream err;
         st.ResumeTiming();
-        if (csv::import_file(File::ROSTER, csv_path.string(), false, out, err) != 0)
+        if (csv::import_file(File::ROSTER, csv_path.string(), {}, out, err) != 0)
             st.SkipWithError(err.str().substr(0, 300).c_str());
     }
 }
@@ -238,6 +322,132 @@ void raw_bulk_insert(benchmark::State& st) {
     }
 }
 
+void update_in_process(benchmark::State& st) {
+    NullBuf nb;
+    std::ostream out(&nb);
+    csv::ImportOptions update;
+    update.update = true;
+    for (auto _ : st) {
+        st.PauseTiming();
+        full_roster_folder(cache_dir / ("update-" + own));
+        std::ostringstream err;
+        st.ResumeTiming();
+        if (csv::import_file(File::ROSTER, update_csv.string(), update, out, err) != 0)
+            st.SkipWithError(err.str().substr(0, 300).c_str());
+    }
+}
+
+void raw_update(benchmark::State& st) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((cache_dir / ("roster-" + std::to_string(records_count) + ".DAT")).c_str(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    std::vector<std::string> names;
+    sqlite3_stmt* cols = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM records LIMIT 0", -1, &cols, nullptr);
+    for (int c = 0; c < sqlite3_column_count(cols); ++c) names.emplace_back(sqlite3_column_name(cols, c));
+    sqlite3_finalize(cols);
+    sqlite3_close(db);
+    std::string sets;
+    for (std::size_t c = 1; c < names.size(); ++c)
+        sets += (c > 1 ? ", " : "") + names[c] + " = ?" + std::to_string(c + 1);
+    const std::string update = "UPDATE records SET " + sets + " WHERE position = ?1";
+    for (auto _ : st) {
+        st.PauseTiming();
+        full_roster_folder(cache_dir / ("raw-update-" + own));
+        st.ResumeTiming();
+        sqlite3_open("ROSTER.DAT", &db);
+        // The program's own connections write with the other tools' triggers off.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                         "BEGIN IMMEDIATE",
+                     nullptr, nullptr, nullptr);
+        for (auto [sql, set] : {std::pair{update.c_str(), &changed.records},
+                                std::pair{"INSERT OR REPLACE INTO notes VALUES (?1, ?2)", &changed.notes}}) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+            for (const auto& row : *set) {
+                for (std::size_t c = 0; c < row.size(); ++c) sqlite3_bind_value(s, static_cast<int>(c) + 1, row[c]);
+                if (sqlite3_step(s) != SQLITE_DONE) st.SkipWithError(sqlite3_errmsg(db));
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) st.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+    }
+}
+
+// The peak memory of the command is measured in a process of its own,
+// started by a helper forked at the start, while this process is still
+// small: a process's peak counts the memory of the one it was forked from.
+struct Spawner {
+    int requests = -1, answers = -1;
+};
+Spawner spawner;
+
+// The helper: reads a folder and the arguments, each ended by '\0' and the
+// request by an empty one; runs the command there; answers its peak in KB
+// (0 when it failed).
+[[noreturn]] void serve(int requests, int answers) {
+    FILE* in = fdopen(requests, "r");
+    for (;;) {
+        std::vector<std::string> words;
+        std::string word;
+        int c;
+        while ((c = std::fgetc(in)) != EOF) {
+            if (c != 0) {
+                word += static_cast<char>(c);
+            } else if (word.empty()) {
+                break;
+            } else {
+                words.push_back(word);
+                word.clear();
+            }
+        }
+        if (c == EOF || words.size() < 2) _exit(0);
+        pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].data());
+            argv.push_back(nullptr);
+            if (chdir(words[0].c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(child, &status, 0, &usage);
+        long kb = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : 0;
+        if (write(answers, &kb, sizeof kb) != sizeof kb) _exit(1);
+    }
+}
+
+void start_spawner() {
+    int requests[2], answers[2];
+    if (pipe(requests) != 0 || pipe(answers) != 0) return;
+    std::fflush(nullptr);
+    if (fork() == 0) {
+        ::close(requests[1]);
+        ::close(answers[0]);
+        serve(requests[0], answers[1]);
+    }
+    ::close(requests[0]);
+    ::close(answers[1]);
+    spawner = {requests[1], answers[0]};
+}
+
+// The command's peak memory in MB in the folder dir; 0 when it failed.
+double command_peak_mb(const fs::path& dir, const std::vector<std::string>& args) {
+    std::string request = dir.string() + '\0' + command.string() + '\0';
+    for (const std::string& a : args) request += a + '\0';
+    request += '\0';
+    long kb = 0;
+    if (write(spawner.requests, request.data(), request.size()) != static_cast<ssize_t>(request.size()) ||
+        read(spawner.answers, &kb, sizeof kb) != sizeof kb)
+        return 0;
+    return static_cast<double>(kb) / 1024.0;
+}
+
 struct Collector : benchmark::ConsoleReporter {
     std::map<std::string, double> median_ms;
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -258,6 +468,7 @@ int main(int argc, char** argv) {
         else args.push_back(argv[i]);
     }
     command = fs::canonical("/proc/self/exe").parent_path().parent_path() / "carledger-csv";
+    start_spawner();
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     if (!fs::exists(command)) {
@@ -273,7 +484,8 @@ int main(int argc, char** argv) {
     const Entry entries[] = {
         {"export", export_in_process},         {"export command", export_command},
         {"sqlite3 -csv", sqlite3_cli_export},  {"import", import_in_process},
-        {"raw bulk insert", raw_bulk_insert},
+        {"raw bulk insert", raw_bulk_insert},  {"import --update", update_in_process},
+        {"raw update", raw_update},
     };
     for (const Entry& e : entries)
         benchmark::RegisterBenchmark(e.name, e.fn)
@@ -294,6 +506,18 @@ int main(int argc, char** argv) {
     line("export (in process) / sqlite3 -csv", "export", "sqlite3 -csv", 2.0);
     line("export command / sqlite3 -csv", "export command", "sqlite3 -csv", 2.0);
     line("import / raw bulk insert", "import", "raw bulk insert", 3.0);
+    line("import --update / raw update", "import --update", "raw update", 3.0);
+
+    fresh_folder(cache_dir / ("peak-" + own));
+    double import_mb = command_peak_mb(cache_dir / ("peak-" + own), {"import", "ROSTER", csv_path.string()});
+    full_roster_folder(cache_dir / ("peak-" + own));
+    double update_mb =
+        command_peak_mb(cache_dir / ("peak-" + own), {"import", "ROSTER", update_csv.string(), "--update"});
+    std::printf("%-34s %8.1f MB %21s %6.1f MB\n", "peak memory, import", import_mb, "", 64.0);
+    std::printf("%-34s %8.1f MB %21s %6.1f MB\n", "peak memory, import --update", update_mb, "", 64.0);
+    ::close(spawner.requests);
+    for (const char* dir : {"peak-", "update-", "raw-update-"}) fs::remove_all(cache_dir / (dir + own));
+    fs::remove(update_csv);
     benchmark::Shutdown();
     return 0;
 }

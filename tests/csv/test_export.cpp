@@ -2,6 +2,9 @@
 // spreadsheet reads them.
 #include "csv_folder.h"
 
+#include <algorithm>
+
+#include "records/layout.h"
 #include "records/record_file.h"
 
 namespace csv::test {
@@ -34,9 +37,34 @@ TEST_F(CsvFolder, ExportWritesTheRosterByRecordNumberWithValuesAsASpreadsheetRea
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), roster_header());
     EXPECT_EQ(rows_of(r.out),
-              "ACF,2,,,-42,HO,ATHEARN,\"40' BOX, \"\"OLD\"\"\",ATSF,12345,,Caf\xC3\xA9 \xE2\x95\x94,1234.56,,-0.05,"
-              "BOX CAR,\"WEATHERED\n\n  END\"|"
-              ",7,,,0,N,ATHEARN,40FT BOX,UP,9,,,0.00,,0.00,TANK CAR,|");
+              "2,BOX CAR,HO,ATSF,12345,ATHEARN,\"40' BOX, \"\"OLD\"\"\",,Caf\xC3\xA9 \xE2\x95\x94,1234.56,,-0.05,"
+              "ACF,,,-42,\"WEATHERED\n\n  END\"|"
+              "7,TANK CAR,N,UP,9,ATHEARN,40FT BOX,,,0.00,,0.00,,,,0,|");
+}
+
+// The roster's columns follow the fields of RECORDFORM as its window
+// definition lists them, the record number (shown on its key line) first.
+TEST_F(CsvFolder, TheRostersColumnsComeInTheOrderOfTheDeluxeRecordForm) {
+    const auto source = std::filesystem::path(CARLEDGER_README).parent_path() / "roster" / "RECORDFORM.cpp";
+    const std::string text = bytes_of(source.string());
+    ASSERT_FALSE(text.empty()) << source;
+    std::string form = "RECORDNUMBER";
+    for (std::size_t at = text.find("ROS."); at != std::string::npos; at = text.find("ROS.", at + 4)) {
+        std::size_t end = at + 4;
+        while (end < text.size() && text[end] >= 'A' && text[end] <= 'Z') ++end;
+        form += "," + text.substr(at + 4, end - at - 4);
+    }
+    EXPECT_EQ(roster_header(), form);
+    // Every field once, and the notes.
+    std::vector<std::string> names;
+    for (const records::FieldDef& f : file_def(File::ROSTER).fields) names.emplace_back(f.name);
+    names.emplace_back("NOTES");
+    std::vector<std::string> columns;
+    std::istringstream in(form);
+    for (std::string c; std::getline(in, c, ',');) columns.push_back(c);
+    std::sort(names.begin(), names.end());
+    std::sort(columns.begin(), columns.end());
+    EXPECT_EQ(columns, names);
 }
 
 TEST_F(CsvFolder, ExportOfALookupFileFollowsItsKeyWithEqualValuesInTheOrderAdded) {
@@ -92,7 +120,8 @@ TEST_F(CsvFolder, HelpShowsBothCommandsWithAnExample) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("carledger-csv export [ROSTER|RRCAT|SCALES|ROADNAME]"), std::string::npos);
-    EXPECT_NE(r.out.find("carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--add-lookups]"),
+    EXPECT_NE(r.out.find("carledger-csv import ROSTER|RRCAT|SCALES|ROADNAME FILE.csv [--update] [--dry-run]\n"
+                         "                     [--add-lookups] [--allow-copies]"),
               std::string::npos);
     EXPECT_NE(r.out.find("Example:\n  carledger-csv export > roster.csv"), std::string::npos);
 }

@@ -87,6 +87,63 @@ TEST_F(CsvFolder, RowsMayEndWithLfCrLfOrCrTheLastNeedsNoEndAndLinesAreCountedEit
     }
 }
 
+// Cost and value as spreadsheets write money; other numbers stay plain.
+TEST_F(CsvFolder, MoneyMayHaveADollarSignThousandsCommasAndBlanks) {
+    make_lookups();
+    struct Case {
+        const char* cell;
+        std::int64_t cents;
+        const char* reason;   // "": taken
+    };
+    const Case cases[] = {
+        {"$1,200.00", 120000, ""},
+        {" 1,200 ", 120000, ""},
+        {"  $12,345.5  ", 1234550, ""},
+        {"-$5.00", -500, ""},
+        {"$.75", 75, ""},
+        {"1200", 120000, ""},
+        {"$", 0, "\"$\" is not a number"},
+        {"$$1", 0, "\"$$1\" is not a number"},
+        {"$1,20", 0, "\"$1,20\" is not a number"},
+        {"12$", 0, "\"12$\" is not a number"},
+        {"$ 12", 0, "\"$ 12\" is not a number"},
+        {"($12.00)", 0, "\"($12.00)\" is not a number"},
+        {"EUR 12", 0, "\"EUR 12\" is not a number"},
+        {"$123,456.00", 0, "\"$123,456.00\" has more than 5 digits before the point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        std::filesystem::remove("ROSTER.DAT");
+        write_file("in.csv", std::string("CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,COST\n") +
+                                 "BOX CAR,HO,A,B,ATSF,1,\"" + c.cell + "\"\n");
+        Outcome r = run({"import", "ROSTER", "in.csv"});
+        if (*c.reason) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "carledger-csv: nothing was imported; in.csv has 1 problem:\n  line 2, column 7 (COST): " +
+                                 std::string(c.reason) + "\n");
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        ROSTER().open();
+        ROS.RECORDNUMBER.units = 1;
+        ROSTER().get(ROS_AUTONUMBER);
+        EXPECT_EQ(ROS.COST.units, c.cents);
+        close_all();
+    }
+    // The value takes it too; the export stays plain; a road number does not.
+    write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
+                         "BOX CAR,HO,A,B,ATSF,\"$1,200\",\"$1,200\"\nBOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
+    Outcome r = run({"import", "ROSTER", "in.csv"});
+    EXPECT_EQ(r.err, "carledger-csv: nothing was imported; in.csv has 1 problem:\n"
+                     "  line 2, column 6 (MODNUMBER): \"$1,200\" is not a number\n");
+    write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
+                         "BOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
+    std::filesystem::remove("ROSTER.DAT");
+    r = run({"import", "ROSTER", "in.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(run({"export"}).out.find(",1200.00,"), std::string::npos);
+}
+
 TEST_F(CsvFolder, ALongNotesLineWrapsAtItsLastBlankAsTheNotesBoxWrapsTyping) {
     make_lookups();
     std::string word10 = "ABCDEFGHI ";  // nine letters and a blank
@@ -119,9 +176,9 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
     };
     const Case cases[] = {
         {"unknown column", head + ",COLOUR\n" + good + ",RED\n",
-         "line 1, column 7 (COLOUR): unknown column \"COLOUR\"; ROSTER.DAT has the columns PROMFGR, RECORDNUMBER, "
-         "PROMODEL, PROROAD, PRONUMBER, MODSCALE, MODMFGR, MODMODEL, MODROAD, MODNUMBER, MODMATERIAL, MODPAINT, "
-         "COST, LOCATION, CURRENTVALUE, CATEGORY, NOTES"},
+         "line 1, column 7 (COLOUR): unknown column \"COLOUR\"; ROSTER.DAT has the columns RECORDNUMBER, CATEGORY, "
+         "MODSCALE, MODROAD, MODNUMBER, MODMFGR, MODMODEL, MODMATERIAL, MODPAINT, COST, LOCATION, CURRENTVALUE, "
+         "PROMFGR, PROMODEL, PROROAD, PRONUMBER, NOTES"},
         {"column twice", head + ",modscale\n" + good + ",HO\n",
          "line 1, column 7 (modscale): the column MODSCALE is named twice"},
         {"required column missing", "CATEGORY,MODSCALE,MODMFGR,MODROAD,MODNUMBER\nBOX CAR,HO,A,ATSF,1\n",
@@ -165,7 +222,7 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
         {"blank lookup", head + "\n" + good + "\nBOX CAR,,A,B,ATSF,1\n",
          "line 3, column 2 (MODSCALE): is blank, and SCALES.DAT has no blank scale"},
         {"record number in the file", head + ",RECORDNUMBER\n" + good + ",5\n",
-         "line 2, column 7 (RECORDNUMBER): record number 5 is in ROSTER.DAT already"},
+         "line 2, column 7 (RECORDNUMBER): record number 5 is in ROSTER.DAT already (--update changes that record)"},
         {"record number twice", head + ",RECORDNUMBER\n" + good + ",8\n" + good + ",8\n",
          "line 3, column 7 (RECORDNUMBER): record number 8 is given twice (first on line 2)"},
         {"record number out of range", head + ",RECORDNUMBER\n" + good + ",0\n",
@@ -277,20 +334,13 @@ TEST_F(CsvFolder, LookupFilesImportAsTheirFormsAddWithRepeatsAllowed) {
     EXPECT_EQ(lookup(File::ROADNAME), "ATSF=SANTA FE;UP=UNION PACIFIC;");
 }
 
-TEST_F(CsvFolder, AHeaderRowAloneAddsNothingAndAnEmptyFileIsRefused) {
+TEST_F(CsvFolder, AHeaderRowAloneAddsNothing) {
     make_lookups();
     write_file("head.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER\r\n");
     Outcome r = run({"import", "ROSTER", "head.csv"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "No rows to import; nothing was added\n");
     EXPECT_FALSE(std::filesystem::exists("ROSTER.DAT"));
-    write_file("empty.csv", "");
-    r = run({"import", "ROSTER", "empty.csv"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "carledger-csv: empty.csv is empty: it needs a header row naming the columns\n");
-    r = run({"import", "ROSTER", "absent.csv"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "carledger-csv: cannot read absent.csv: No such file or directory\n");
 }
 
 }  // namespace

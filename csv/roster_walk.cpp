@@ -1,0 +1,44 @@
+#include "csv/roster_walk.h"
+
+#include "csv/failure_cause.h"
+#include "records/error_state.h"
+#include "records/record_file.h"
+
+namespace csv {
+
+namespace {
+
+constexpr std::int64_t HIGHEST_RECORD_NUMBER = 99999;
+
+}  // namespace
+
+void RosterWalk::start(const FieldSet& fields) {
+    fields_ = fields;
+    stored_.assign(static_cast<std::size_t>(HIGHEST_RECORD_NUMBER) + 1, Stored{});
+    failure_.clear();
+    started_ = true;
+    walk();
+}
+
+void RosterWalk::walk() {
+    records::RecordFile& roster = records::ROSTER();
+    roster.set(records::ROS_AUTONUMBER);
+    for (;;) {
+        roster.next();
+        if (records::error_code() == records::RECORD_NOT_AVAILABLE) return;
+        if (records::error_code() != records::OK) {
+            failure_ = failure_cause() + " reading ROSTER.DAT";
+            return;
+        }
+        const std::int64_t n = records::ROS.RECORDNUMBER.units;
+        if (n >= 1 && n <= HIGHEST_RECORD_NUMBER)
+            stored_[static_cast<std::size_t>(n)] = {roster.position(), fields_.hash(&records::ROS)};
+    }
+}
+
+bool RosterWalk::finish(std::string& failure) {
+    failure = failure_;
+    return failure_.empty();
+}
+
+}  // namespace csv
