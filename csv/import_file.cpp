@@ -120,7 +120,7 @@ private:
     void check_added_rows();
     void check_copies();
     void settle(std::size_t r, void* stored, std::int64_t position);
-    void start_walk();  // notes what a walk of the roster would compare
+    void start_walk();
     int write();
     void tell();
     int report(const std::string& path);
@@ -160,7 +160,7 @@ private:
 
     std::string blank_;          // a cleared record
     // The record a row is checked into: not the file's buffer, which the
-    // walk through the stored roster reads into.
+    // walk through the stored roster reads into meanwhile.
     std::unique_ptr<std::max_align_t[]> row_room_ =
         std::make_unique<std::max_align_t[]>(sizeof(records::RosRecord) / sizeof(std::max_align_t) + 1);
     void* row_ = nullptr;
@@ -184,12 +184,11 @@ private:
     // Records compared whole, and but for their number (the copy guard).
     const FieldSet all_fields_{def_, [](const records::FieldDef&) { return true; }};
     const FieldSet copy_fields_{def_, [](const records::FieldDef& f) { return f.name != "RECORDNUMBER"; }};
-    // An update of the roster walks through the stored roster once the
+    // An update of the roster walks through the stored roster while the
     // rows are read, hashing the fields the CSV has columns for.
     FieldSet given_fields_;
     RosterWalk walk_;
     bool walked_ = false;
-    bool walk_wanted_ = false;  // an --update of the roster that may walk it
     std::vector<Problem> problems_;
     bool read_failed_ = false;             // a record file could not be read (told)
 };
@@ -530,20 +529,21 @@ void Importer::start_walk() {
             if (c.field == &f) return has_column(c) && !c.record_number;
         return false;
     });
-    walk_wanted_ = true;
+    walk_.start(given_fields_);
 }
 
 // The rows that name a stored record change it or leave it unchanged. A
 // row whose fields hash as its record's did is unchanged; the others are
 // compared with the record itself.
 void Importer::match_stored_roster() {
-    // The whole roster is walked when it pays: with a few rows, reading
-    // their records one by one is quicker.
-    if (walk_wanted_) {
+    // A walk is waited for when it pays: with a few rows, reading their
+    // records one by one is quicker.
+    if (walk_.started()) {
         walked_ = given_.size() * 4 > static_cast<std::size_t>(highest_);
         std::string failure;
-        if (walked_) walk_.start(given_fields_);
-        if (walked_ && !walk_.finish(failure)) {
+        if (!walked_) {
+            walk_.stop();
+        } else if (!walk_.finish(failure)) {
             err_ << "carledger-csv: " << failure << "\n";
             read_failed_ = true;
             return;

@@ -15,15 +15,15 @@ constexpr std::int64_t HIGHEST_RECORD_NUMBER = 99999;
 void RosterWalk::start(const FieldSet& fields) {
     fields_ = fields;
     stored_.assign(static_cast<std::size_t>(HIGHEST_RECORD_NUMBER) + 1, Stored{});
+    stopping_ = false;
     failure_.clear();
-    started_ = true;
-    walk();
+    thread_ = std::thread([this] { walk(); });
 }
 
 void RosterWalk::walk() {
     records::RecordFile& roster = records::ROSTER();
     roster.set(records::ROS_AUTONUMBER);
-    for (;;) {
+    while (!stopping_) {
         roster.next();
         if (records::error_code() == records::RECORD_NOT_AVAILABLE) return;
         if (records::error_code() != records::OK) {
@@ -37,8 +37,15 @@ void RosterWalk::walk() {
 }
 
 bool RosterWalk::finish(std::string& failure) {
+    if (thread_.joinable()) thread_.join();
     failure = failure_;
     return failure_.empty();
+}
+
+void RosterWalk::stop() {
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+    thread_.join();
 }
 
 }  // namespace csv

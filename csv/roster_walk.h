@@ -1,14 +1,16 @@
-// A walk through the stored roster: for every record its position and the
-// hash of some of its fields, by record number.
+// A walk through the stored roster in a thread of its own, so that it
+// costs no time while an import reads its rows: for every record its
+// position and the hash of some of its fields, by record number.
 //
-// start() reads the whole of ROSTER.DAT through its record buffer ROS (the
-// file must be open) and leaves ROS holding the last record read. The
-// record service keeps one error state for the process, so the walk runs
-// in the caller's thread, never beside other work on the record files.
+// The walk reads ROSTER.DAT into its record buffer ROS: from start() until
+// finish() or stop() returns, nothing else may use ROSTER.DAT or ROS (the
+// other files and buffers are free). The file must be open.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "csv/field_set.h"
@@ -23,16 +25,17 @@ public:
     };
 
     RosterWalk() = default;
+    ~RosterWalk() { stop(); }
     RosterWalk(const RosterWalk&) = delete;
     RosterWalk& operator=(const RosterWalk&) = delete;
 
     void start(const FieldSet& fields);
-    bool started() const { return started_; }
-    // The end of the walk: false with the cause when the roster could not
-    // be read.
+    bool started() const { return thread_.joinable(); }
+    // Waits for the end of the walk; false with the cause when the roster
+    // could not be read.
     bool finish(std::string& failure);
-    // What the walk noted is not to be used.
-    void stop() { started_ = false; }
+    // Ends the walk where it stands; what it noted is not to be used.
+    void stop();
     // After finish(): the record of a number from 1 to 99999.
     const Stored& stored(std::int64_t number) const { return stored_[static_cast<std::size_t>(number)]; }
 
@@ -41,7 +44,8 @@ private:
 
     FieldSet fields_;
     std::vector<Stored> stored_;
-    bool started_ = false;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
     std::string failure_;
 };
 

@@ -21,9 +21,13 @@ struct Injection {
     int injected = 0;
 } injection;
 
+std::mutex injection_lock;  // a companion may read one file in a thread of its own
+
 // Whether this call of kind `on` is to fail.
 bool inject(testing::FaultOn on) {
-    if (!injection.armed || injection.plan.on != on) return false;
+    if (!injection.armed) return false;
+    std::lock_guard<std::mutex> hold(injection_lock);
+    if (injection.plan.on != on) return false;
     int n = injection.seen++;
     if (n < injection.plan.after) return false;
     if (n >= injection.plan.after + injection.plan.count) return false;

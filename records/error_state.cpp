@@ -5,8 +5,10 @@
 namespace records {
 
 namespace {
-int last_code = 0;
-std::string last_text;
+// Each thread has its own: a companion may read one file in a thread of its
+// own while its main thread works on the others.
+thread_local int last_code = 0;
+thread_local std::string last_text;
 }  // namespace
 
 std::string error_text_of(int code) {

@@ -18,7 +18,10 @@
 // Prints the medians of the repetitions and the ratios.
 //
 // The roster is made once and kept in /tmp/carledger-bench-csv; every run
-// works on copies. Usage: bench_csv [--records=N] [benchmark flags]
+// works on copies. Every import runs with the backup sets off
+// (CARLEDGER_BACKUPS=0): the set an import makes first is measured by
+// bench_startup beside sqlite3's own backup. Usage: bench_csv [--records=N]
+// [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -461,6 +464,7 @@ struct Collector : benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("CARLEDGER_BACKUPS", "0", 1);
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
