@@ -37,7 +37,7 @@ protected:
     static void prepare_add(records::RecordFile& file) {
         file.clear();
         file.get(0);
-        REQUEST = 1;
+        REQUEST = kit::ADD;
     }
     // ... and for a change or delete: the record read by position.
     static void prepare(records::RecordFile& file, records::Key key, int request) {
