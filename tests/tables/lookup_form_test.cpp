@@ -10,7 +10,7 @@
 #include "records/record_file.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "tables/entry_form.h"
+#include "tables/engine/entry_form.h"
 #include "tables/lookup_tables.h"
 #include "tables/tables.h"
 

@@ -1,4 +1,4 @@
-#include "tables/entry_form.h"
+#include "tables/engine/entry_form.h"
 
 #include <string>
 
