@@ -5,6 +5,7 @@
 #include "csv/values.h"
 #include "html/escape.h"
 #include "html/page_assets.h"
+#include "values/ascii.h"
 
 namespace html {
 
@@ -77,8 +78,7 @@ void cells_of(const records::RosRecord& r, std::array<Cell, COLUMN_COUNT>& c) {
 template <std::size_t N>
 std::string key_of(const values::Text<N>& t) {
     std::string k = t.clip();
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    values::to_upper(k);
     return k;
 }
 

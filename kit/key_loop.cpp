@@ -47,9 +47,8 @@ void call(Procedure procedure, int return_to) {
 }
 
 void call_keeping_request(Procedure procedure) {
-    const std::int16_t request = REQUEST;
+    const KeepRequest keep;
     call(procedure, screen::current_field());
-    REQUEST = request;
 }
 
 }  // namespace kit

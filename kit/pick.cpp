@@ -5,12 +5,10 @@
 namespace kit {
 
 bool pick(Procedure table) {
-    const std::int16_t saved = REQUEST;
+    const KeepRequest keep;
     REQUEST = PICK;
     table();
-    const bool picked = REQUEST == DONE;
-    REQUEST = saved;
-    return picked;
+    return REQUEST == DONE;
 }
 
 }  // namespace kit

@@ -6,7 +6,7 @@ namespace kit {
 
 bool read_failed(const records::RecordFile& file) {
     const int code = records::error_code();
-    if (code == 38) screen::stop(file.name() + " - Error: " + records::error_text());
+    if (code == records::INVALID_KEY_FILE) screen::stop(file.name() + " - Error: " + records::error_text());
     return code != 0;
 }
 

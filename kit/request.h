@@ -26,5 +26,22 @@ enum Request : std::int16_t {
 }  // namespace kit
 
 extern std::int16_t REQUEST;
+
+namespace kit {
+
+// Keeps REQUEST across a call: when the guard goes, REQUEST has again the
+// value it had when the guard was made.
+class KeepRequest {
+public:
+    KeepRequest() : saved_(REQUEST) {}
+    ~KeepRequest() { REQUEST = saved_; }
+    KeepRequest(const KeepRequest&) = delete;
+    KeepRequest& operator=(const KeepRequest&) = delete;
+
+private:
+    std::int16_t saved_;
+};
+
+}  // namespace kit
 // The message line of every record form.
 extern values::Text<30> FORM_MESSAGE;

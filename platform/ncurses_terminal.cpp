@@ -4,6 +4,7 @@
 #include "platform/frame_renderer.h"
 #include "platform/key_codes.h"
 #include "platform/key_decoder.h"
+#include "platform/write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -67,22 +68,10 @@ struct sigaction g_old_actions[SIGNAL_SLOTS];
 struct sigaction g_old_winch;
 bool g_handlers_installed = false;
 
-void write_all(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 void restore_from_signal() {
     if (!g_restore.armed) return;
     g_restore.armed = 0;
-    write_all(g_restore.out_fd, g_restore.bytes, g_restore.length);
+    write_all(g_restore.out_fd, std::string_view(g_restore.bytes, g_restore.length));
     if (g_restore.have_termios) tcsetattr(g_restore.tty_fd, TCSANOW, &g_restore.saved);
 }
 
@@ -144,13 +133,11 @@ std::string capability(const char* name) {
     return s;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // Terminals that understand xterm's request for modified-key reports.
 bool knows_modified_keys(std::string_view term) {
     for (std::string_view t : {"xterm", "tmux", "screen", "rxvt", "foot", "alacritty", "kitty", "wezterm",
                                "vte", "gnome", "konsole", "st-", "contour"})
-        if (starts_with(term, t)) return true;
+        if (term.starts_with(t)) return true;
     return false;
 }
 
@@ -196,7 +183,7 @@ struct NcursesTerminal::Impl {
     // Sends what has been gathered, in one write.
     void flush() {
         if (out.empty()) return;
-        write_all(out_fd, out.data(), out.size());
+        write_all(out_fd, out);
         ++counts.writes;
         counts.bytes += static_cast<long>(out.size());
         out.clear();
@@ -252,7 +239,7 @@ TerminalStrings terminal_strings(const std::string& term_type) {
     t.civis = capability("civis");
     t.cnorm = capability("cnorm");
     t.cursor_style = capability("Ss");
-    t.linux_console = starts_with(term_type, "linux");
+    t.linux_console = term_type.starts_with("linux");
     t.wraps_at_last_column = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
     t.format = format;
     int colours = tigetnum("colors");
@@ -356,7 +343,7 @@ void NcursesTerminal::Impl::prepare_restore_bytes() {
     s += keypad_off;
     if (modified_keys) s += "\033[>4;0m";
     // the user's own cursor: the terminal's default shape
-    if (starts_with(term_type, "linux"))
+    if (term_type.starts_with("linux"))
         s += "\033[?0c";
     else if (!capability("Ss").empty())
         s += "\033[0 q";

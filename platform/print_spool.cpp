@@ -15,18 +15,6 @@ constexpr std::size_t PIECE = 64 * 1024;
 
 }  // namespace
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 int open_unnamed_temporary() {
     const char* env = std::getenv("TMPDIR");
     const std::string dir = env && *env ? env : "/tmp";

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/write_all.h"
+
 namespace platform {
 
 class PrintSpool {
@@ -46,9 +48,5 @@ private:
 // Opens an unnamed temporary file for reading and writing in $TMPDIR (else
 // /tmp); -1 when none can be made. The caller closes it.
 int open_unnamed_temporary();
-
-// Writes all of bytes to fd, going on after interrupted writes; false on
-// any other failure.
-bool write_all(int fd, std::string_view bytes);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "records/key_value.h"
 
+#include "values/ascii.h"
+
 namespace records {
 
 namespace {
@@ -16,9 +18,15 @@ int decimal_bytes(const FieldDef& field) {
 void encode_text_component(const char* text, int width, bool upper, std::string& out) {
     for (int i = 0; i < width; ++i) {
         char c = text[i];
-        if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (upper) c = values::to_upper(c);
         out.push_back(c);
     }
+}
+
+bool same_key_text(const char* a, const char* b, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i)
+        if (values::to_upper(a[i]) != values::to_upper(b[i])) return false;
+    return true;
 }
 
 void encode_decimal_component(std::int64_t units, const FieldDef& field, std::string& out) {

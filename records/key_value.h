@@ -8,6 +8,7 @@
 // each other in key order; every value of a key has the same length.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,5 +23,9 @@ void encode_key(const FileDef& f, const KeyDef& k, const void* record, std::stri
 // columns.
 void encode_text_component(const char* text, int width, bool upper, std::string& out);
 void encode_decimal_component(std::int64_t units, const FieldDef& field, std::string& out);
+
+// True when the width bytes at a and b make the same text component of an
+// upper-case key: equal but for the case of a-z.
+bool same_key_text(const char* a, const char* b, std::size_t width);
 
 }  // namespace records

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/read_check.h"
+#include "records/key_value.h"
 #include "records/record_file.h"
 #include "reports/print_job.h"
 #include "reports/report.h"
@@ -21,15 +22,6 @@ bool stop_requested() {
         if (screen::read_key() == screen::keys::CTRL_ESC) stop = true;
     }
     return stop;
-}
-
-// a and b are equal as key components: letters a-z without regard to case.
-bool same_key_text(const char* a, const char* b, std::size_t n) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (std::size_t i = 0; i < n; ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
 }
 
 class Run {
@@ -59,7 +51,7 @@ public:
 private:
     bool selected() const { return s_.selection.data != nullptr; }
     bool in_selection() const {
-        return same_key_text(s_.selection.data, selection_.data(), s_.selection.size);
+        return records::same_key_text(s_.selection.data, selection_.data(), s_.selection.size);
     }
     void put_selection_back() { std::memcpy(s_.selection.data, selection_.data(), s_.selection.size); }
     void count() {

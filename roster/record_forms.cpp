@@ -46,15 +46,16 @@ public:
     bool own_key(int key, int field) override {
         if (key == keys::F1 || key == keys::F5) {
             screen::update_fields(field, field);
-            const std::int16_t saved = REQUEST;
-            if (key == keys::F1) {
-                def_.help();
-            } else {
-                const records::RosRecord kept = ROS;
-                def_.print();
-                ROS = kept;
+            {
+                const kit::KeepRequest keep;
+                if (key == keys::F1) {
+                    def_.help();
+                } else {
+                    const records::RosRecord kept = ROS;
+                    def_.print();
+                    ROS = kept;
+                }
             }
-            REQUEST = saved;
             screen::select_field(field);
             return true;
         }

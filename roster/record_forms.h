@@ -6,7 +6,7 @@
 // filled in, no current record), CHANGE or REMOVE (record read and current).
 // The form returns DONE when it carried the request out, with the record
 // added or changed as ROSTER.DAT's current record; with any other value
-// nothing was written. On top of the pattern (tables/entry_form.h):
+// nothing was written. On top of the pattern (tables/engine/entry_form.h):
 //
 // - completing the category-type, scale or model railroad marks field
 //   forward (also during an F10 completion) reads the value in its lookup
@@ -26,7 +26,7 @@
 
 #include "kit/pick.h"
 #include "screen/window.h"
-#include "tables/entry_form.h"
+#include "tables/engine/entry_form.h"
 
 namespace roster {
 

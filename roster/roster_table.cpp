@@ -6,6 +6,7 @@
 
 #include "kit/request.h"
 #include "records/error_state.h"
+#include "records/key_value.h"
 #include "records/record_file.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -33,15 +34,6 @@ bool is_character(int key) { return key >= 32 && key <= 254; }
 
 // The keys the locator takes into its text.
 bool locator_key(int key) { return is_character(key) || key == keys::BACKSPACE; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Equal as key values: the keys ignore the case of a to z.
-bool same_key_text(const records::Text<30>& a, const records::Text<30>& b) {
-    for (std::size_t i = 0; i < a.width; ++i)
-        if (upper(a.c[i]) != upper(b.c[i])) return false;
-    return true;
-}
 
 void store_text(const screen::Var& var, std::string_view text) {
     for (int i = 0; i < var.length; ++i)
@@ -238,7 +230,7 @@ public:
     }
 
     bool in_range(ScrollTable&) override {
-        if (same_key_text(records::ROS.CATEGORY, range_)) return true;
+        if (records::same_key_text(records::ROS.CATEGORY.c.data(), range_.c.data(), range_.width)) return true;
         records::ROS.CATEGORY = range_;
         return false;
     }

@@ -1,4 +1,4 @@
-// The roster tables: scrolling tables over ROSTER.DAT (tables/scroll_table.h)
+// The roster tables: scrolling tables over ROSTER.DAT (tables/engine/scroll_table.h)
 // with what every roster table adds to a lookup table.
 //
 // - Record numbering: Ins (or an empty table) gives the new record the
@@ -38,7 +38,7 @@
 #include <cstdint>
 
 #include "screen/window.h"
-#include "tables/scroll_table.h"
+#include "tables/engine/scroll_table.h"
 
 namespace roster {
 

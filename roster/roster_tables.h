@@ -11,10 +11,10 @@ namespace roster {
 // The display fields of the roster table windows.
 inline constexpr screen::DisplayId LOCATOR_TEXT{1};
 inline constexpr screen::DisplayId CATEGORY_LINE{1};
-inline constexpr screen::DisplayId ROW_1{11};  // the page row's columns, left to right
-inline constexpr screen::DisplayId ROW_2{12};
-inline constexpr screen::DisplayId ROW_3{13};
-inline constexpr screen::DisplayId ROW_4{14};
+inline constexpr screen::DisplayId COL_1{11};  // the page row's columns, left to right
+inline constexpr screen::DisplayId COL_2{12};
+inline constexpr screen::DisplayId COL_3{13};
+inline constexpr screen::DisplayId COL_4{14};
 
 // By model railroad and number, by prototype railroad and number.
 const RosterTableDef& modroad_table();

@@ -1,5 +1,7 @@
 #include "screen/service_window.h"
 
+#include "values/ascii.h"
+
 namespace screen {
 
 namespace {
@@ -57,7 +59,7 @@ char ask(std::string_view what, std::string_view fault, std::string_view reason,
     place_cursor(11, 22);
     for (;;) {
         int key = wait_key();
-        char letter = key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : static_cast<char>(key);
+        const char letter = values::to_upper(static_cast<char>(key));
         for (int i = 0; i < choices && key >= 1 && key <= 255; ++i) {
             if (CHOICES[i].letter != letter) continue;
             state().display.write(11, 22, CHOICES[i].word, colour);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screen/keys.h"
+#include "values/ascii.h"
 
 namespace screen::edit_text {
 
@@ -20,20 +21,12 @@ inline std::optional<char> typed_char(int code) {
     return std::nullopt;
 }
 
-inline bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-inline bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-inline char to_upper(char c) { return is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Only a-z become capitals.
-inline void to_upper(std::string& text) {
-    for (char& c : text) c = to_upper(c);
-}
+using values::is_lower;
+using values::is_upper;
+using values::to_upper;
 
-inline char toggle_case(char c) {
-    if (is_lower(c)) return static_cast<char>(c - 'a' + 'A');
-    if (is_upper(c)) return static_cast<char>(c - 'A' + 'a');
-    return c;
-}
+inline char toggle_case(char c) { return is_lower(c) ? values::to_upper(c) : values::to_lower(c); }
 
 inline bool all_blank(const std::string& text, int from = 0) {
     return from >= static_cast<int>(text.size()) ||

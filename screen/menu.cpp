@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "screen/service.h"
+#include "values/ascii.h"
 
 namespace screen::detail {
 
@@ -81,8 +82,6 @@ int horizontal(const std::vector<MenuItemState>& items, int i, bool left) {
     return j >= 0 ? j : i;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A key that types a character, Ctrl and Alt forms included: its low byte.
 int character_of(int key) {
     if ((key >= 1 && key <= 255) || (key >= 513 && key <= 767) || (key >= 1025 && key <= 1279)) return key & 0xFF;
@@ -91,7 +90,7 @@ int character_of(int key) {
 
 bool begins_with(const std::string& text, char c) {
     std::size_t first = text.find_first_not_of(' ');
-    return first != std::string::npos && upper(text[first]) == upper(c);
+    return first != std::string::npos && values::to_upper(text[first]) == values::to_upper(c);
 }
 
 void set_last_field(const FieldState& f) {

@@ -9,28 +9,37 @@
 // Field numbers count the current (top) window's fields from 1; current
 // field +- n may be given wherever a number is expected.
 //
-// A procedure's window and key loop:
+// A record form, the way every form is made: its window holds a placeholder
+// as field 1, the record's entry fields, then the write placeholder
+// (reaching it writes the record) and, as the last field, the delete
+// confirmation, a pause with an empty prompt. The form engine
+// (tables/engine/entry_form.h) runs the accept loop over that window for
+// the request in REQUEST (add, change or delete), with F10 completing from
+// the current field and Esc leaving:
 //
-//   void SCALEFORM() {
-//       auto window = screen::open(SCALEFORM_WINDOW);  // closes when SCALEFORM returns
-//       screen::hide_cursor();
-//       screen::display_fields();
-//       for (;;) {
-//           screen::clear_alerts();
-//           screen::alert(keys::F10);
-//           screen::alert(keys::CTRL_ESC);
-//           screen::accept();
-//           if (screen::key_code() == keys::CTRL_ESC) return;
-//           if (screen::key_code() == keys::F10) {
-//               screen::complete_from_current_field();
-//               continue;
-//           }
-//           switch (screen::current_field()) {
-//           case 1: if (screen::key_code() == keys::ESC) return; break;
-//           ...
-//           }
-//       }
+//   const Window& scaleform_window() {
+//       static const Window window{
+//           .height = 8, .width = 37, .colour = on(WHITE, BLUE),
+//           .items = {
+//               Display{.row = 2, .col = 4, .id = FORM_MESSAGE_LINE, .format = string_of(30)},
+//               Literal{.row = 4, .col = 10, .text = "MODEL SCALE:"},
+//               Placeholder{.row = 2, .col = 34},                        // field 1
+//               Entry{.row = 4, .col = 24, .var = records::SCA.SCALE},  // field 2
+//               Placeholder{.row = 4, .col = 28},                        // field 3: writes
+//               Pause{.row = 4, .col = 28},                              // field 4: confirms a delete
+//           },
+//       };
+//       return window;
 //   }
+//   void SCALEFORM() {
+//       static const tables::FormDef form{.window = &scaleform_window(), .file = &records::SCALES,
+//                                         .file_label = "SCALES", .message = FORM_MESSAGE_LINE,
+//                                         .write_field = 3, .confirm_field = 4};
+//       tables::run_form(form);
+//   }
+//
+// Menus and tables have their own loops over accept() in the same way
+// (kit/menu_loop.h, tables/engine/scroll_table.h).
 //
 // Program end: the stop window's Esc and the device-error window's Abort
 // throw EndProgram; the windows' OpenWindow objects restore what they covered

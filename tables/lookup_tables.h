@@ -5,8 +5,8 @@
 #pragma once
 
 #include "screen/window.h"
-#include "tables/entry_form.h"
-#include "tables/scroll_table.h"
+#include "tables/engine/entry_form.h"
+#include "tables/engine/scroll_table.h"
 
 namespace tables {
 

@@ -162,7 +162,7 @@ void table_key(benchmark::State& st, int records, const KeyRun& run) {
         });
         h.key(keys::ESC);
         records::ROS.CATEGORY = run.category;
-        REQUEST = 2;
+        REQUEST = kit::CHANGE;
         roster::run_roster_table(def);
         st.SetIterationTime((t1 - t0) / run.count);
         total_cpu += t1 - t0;
@@ -215,7 +215,7 @@ void pty_table_key(benchmark::State& st, int records, const KeyRun& run, bool pa
         bench::PtyProgram program("xterm-256color", "\x1b[?69;2$y");
         auto f = program.run([&] {
             records::ROS.CATEGORY = run.category;
-            REQUEST = 2;
+            REQUEST = kit::CHANGE;
             roster::run_roster_table(def);
         }, key_bytes(run.setup), key_bytes(run.key), burst ? 1 : run.count, {"\x1b"}, paced, burst ? 700 : 0);
         st.SetIterationTime(f.cpu_us * 1e-6);

@@ -130,7 +130,7 @@ void table_key(benchmark::State& st, int records, KeyRun run) {
             rss = resident_kb();
         });
         h.key(keys::ESC);
-        REQUEST = 0;
+        REQUEST = kit::DONE;
         tables::run_table(def);
         st.SetIterationTime((t1 - t0) / run.count);
         total_cpu += t1 - t0;
@@ -179,7 +179,7 @@ void pty_table_key(benchmark::State& st, int records, KeyRun run, bool paced) {
         std::string setup;
         for (int k : run.setup) setup += key_bytes(k);
         auto f = program.run([&] {
-            REQUEST = 0;
+            REQUEST = kit::DONE;
             tables::run_table(def);
         }, setup, key_bytes(run.key), run.count, {"\x1b"}, paced);
         st.SetIterationTime(f.cpu_us * 1e-6);

@@ -321,7 +321,7 @@ TEST_P(HelpPauseKeys, OtherKeysBeepUpWaitsAndTheClosingKeyRestoresTheScreen) {
     const Closing& closing = std::get<1>(GetParam());
     draw_background();
     const platform::Cells beneath = screen::cells();
-    REQUEST = 4;
+    REQUEST = kit::PICK;
     auto waiting = [&](int beeps) {
         return [&, beeps] {
             EXPECT_EQ(h.text(w.row, w.col, static_cast<int>(w.prompt.size())), w.prompt);
@@ -370,7 +370,7 @@ TEST_F(FormHelp, F1OpensTheSecondPageAndEscThereComesBackToTheFirstPagesPause) {
     draw_background();
     const platform::Cells beneath = screen::cells();
     platform::Cells first_page{};
-    REQUEST = 2;
+    REQUEST = kit::CHANGE;
     h.checkpoint([&] { first_page = screen::cells(); }).key(keys::F1);
     h.checkpoint([&] {
         expect_shown(h, {{2, 3, "The ten fields below the solid line are optional, and are intended for the", BODY},

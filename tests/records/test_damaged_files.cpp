@@ -70,7 +70,7 @@ protected:
                         return false;
                     }
                     forward ? ROSTER().next() : ROSTER().previous();
-                    if (error_code() == 38) sound = false;
+                    if (error_code() == INVALID_KEY_FILE) sound = false;
                     if (error_code() != 0) break;
                 }
                 if (key == ROS_AUTONUMBER && forward) records_read = steps;
@@ -86,7 +86,7 @@ protected:
         for (int round = 0; round < 3; ++round) {
             ROSTER().open();
             code = error_code();
-            if (code == 38 || code == 46) {
+            if (code == INVALID_KEY_FILE || code == KEY_FILE_MUST_BE_REBUILT) {
                 ROSTER().build_keys();
                 code = error_code();
             }
@@ -132,7 +132,7 @@ void DamagedFiles::run(const std::vector<Damage>& corpus) {
         // runs after an unclean end or a damaged key met; the build mends it.
         sql("ROSTER.DAT", "UPDATE state SET value = 1");
         ROSTER().open();
-        if (error_code() == 38) {
+        if (error_code() == INVALID_KEY_FILE) {
             ++found_by_check;
             ROSTER().build_keys();
         }

@@ -11,7 +11,7 @@ void RecordFormTest::SetUp() {
         f->create();
         ASSERT_EQ(records::error_code(), 0) << records::error_text();
     }
-    REQUEST = 0;
+    REQUEST = kit::DONE;
     FORM_MESSAGE = "";
     add_lookups();
 }

@@ -38,7 +38,7 @@ protected:
     std::string category_line() const { return h.text(5, 37, 30); }
     void run_for(const std::string& category) {
         records::ROS.CATEGORY = category;
-        REQUEST = 2;
+        REQUEST = kit::CHANGE;
         run(roster::modcat_table());
         EXPECT_EQ(REQUEST, 2);
     }

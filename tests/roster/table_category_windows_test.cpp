@@ -77,7 +77,7 @@ TEST_F(CategoryWindows, TheWindowStandsBesideTheLookupTable) {
             EXPECT_EQ(h.attr(12, c.col + 31), 0x08) << "shadow";
             EXPECT_EQ(h.attr(17, c.col + 2), 0x08) << "shadow";
         }).key(keys::ESC);
-        REQUEST = 0;
+        REQUEST = kit::DONE;
         c.window();
         EXPECT_TRUE(unchanged()) << "the window restores the screen";
     }
@@ -113,7 +113,7 @@ TEST_F(CategoryWindows, TheNextCallOpensTheLookupTableAtTheCategoryTypeChosenLas
 
 TEST_F(CategoryWindows, CtrlEscInTheLookupTableLeavesTheWindowToo) {
     h.key(keys::CTRL_ESC);
-    REQUEST = 0;
+    REQUEST = kit::DONE;
     ASKPROTYPE();
     EXPECT_TRUE(h.script_done()) << h.keys_left() << "\n" << h.dump();
     EXPECT_TRUE(unchanged());

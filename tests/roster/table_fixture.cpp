@@ -41,7 +41,7 @@ void RosterTest::SetUp() {
     ASSERT_EQ(records::error_code(), 0) << records::error_text();
     records::RRCAT().create();
     ASSERT_EQ(records::error_code(), 0) << records::error_text();
-    REQUEST = 0;
+    REQUEST = kit::DONE;
     calls.clear();
     form = nullptr;
 }
@@ -86,7 +86,7 @@ void RosterTest::add_record(const Car& car) {
     fill(car);
     records::ROS.RECORDNUMBER.units = number;
     records::ROSTER().add();
-    if (records::error_code() == 0) REQUEST = 0;
+    if (records::error_code() == 0) REQUEST = kit::DONE;
 }
 
 void RosterTest::change_record(const Car& car) {
@@ -94,12 +94,12 @@ void RosterTest::change_record(const Car& car) {
     fill(car);
     records::ROS.RECORDNUMBER.units = number;
     records::ROSTER().put();
-    if (records::error_code() == 0) REQUEST = 0;
+    if (records::error_code() == 0) REQUEST = kit::DONE;
 }
 
 void RosterTest::delete_record() {
     records::ROSTER().remove();
-    if (records::error_code() == 0) REQUEST = 0;
+    if (records::error_code() == 0) REQUEST = kit::DONE;
 }
 
 void RosterTest::run(const roster::RosterTableDef& def) {

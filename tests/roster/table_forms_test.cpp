@@ -175,7 +175,7 @@ TEST_F(TableForms, DeletingRefillsFromTheFirstRowAndKeepsTheHighlightRow) {
 TEST_F(TableForms, DeletingTheLastRecordOpensTheAddFormAndDecliningLeaves) {
     add(Car{.road = "BN", .recno = 8});
     form = [] {
-        if (REQUEST == 3) delete_record();
+        if (REQUEST == kit::REMOVE) delete_record();
     };
     h.key(keys::DEL);
     run(roster::modroad_table());

@@ -76,6 +76,13 @@ const std::vector<TypingCase> TYPING = {
     {"BurstPositionsOnce", [](harness::Harness& h) { h.type("SP"); }, "SP    ", "SP/1", 1, true},
     {"SlowKeysPositionAfterEach", [](harness::Harness& h) { h.type("S").pause(60).type("P"); }, "SP    ", "SP/1", 2,
      true},
+    // The pause is over when more than 50 hundredths have passed.
+    {"KeyAfter49HundredthsJoinsTheBurst", [](harness::Harness& h) { h.type("S").pause(49).type("P"); }, "SP    ",
+     "SP/1", 1, true},
+    {"KeyAfter50HundredthsJoinsTheBurst", [](harness::Harness& h) { h.type("S").pause(50).type("P"); }, "SP    ",
+     "SP/1", 1, true},
+    {"KeyAfter51HundredthsFollowsAPositioning", [](harness::Harness& h) { h.type("S").pause(51).type("P"); },
+     "SP    ", "SP/1", 2, true},
     {"FourCharactersInABurst", [](harness::Harness& h) { h.type("CB&Q"); }, "CB&Q  ", "CB&Q/1", 1, true},
     {"SmallLettersAsCapitals", [](harness::Harness& h) { h.type("sp"); }, "sp    ", "SP/1", 1, true},
     {"BetweenTwoMarksFindsTheNext", [](harness::Harness& h) { h.type("SPA"); }, "SPA   ", "SPS/1", 1, true},

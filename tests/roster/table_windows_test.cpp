@@ -169,7 +169,7 @@ TEST_P(RosterWindows, DrawEveryPartOfTheirLayout) {
         EXPECT_EQ(h.attr(at(1, c.width).first, c.width), 0x07) << "see-through corner";
     }).key(keys::ESC);
     records::ROS.CATEGORY = "BOXCAR";  // the category tables' category-type
-    REQUEST = 2;
+    REQUEST = kit::CHANGE;
     run(c.def());
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, 2);

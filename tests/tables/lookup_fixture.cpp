@@ -32,7 +32,7 @@ void LookupTest::SetUp() {
     ASSERT_EQ(records::error_code(), 0) << records::error_text();
     records::ROADNAME().create();
     ASSERT_EQ(records::error_code(), 0) << records::error_text();
-    REQUEST = 0;
+    REQUEST = kit::DONE;
     FORM_MESSAGE = "";
 }
 

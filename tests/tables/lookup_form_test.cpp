@@ -10,7 +10,7 @@
 #include "records/record_file.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "tables/entry_form.h"
+#include "tables/engine/entry_form.h"
 #include "tables/lookup_tables.h"
 #include "tables/tables.h"
 
@@ -37,7 +37,7 @@ protected:
     static void prepare_add(records::RecordFile& file) {
         file.clear();
         file.get(0);
-        REQUEST = 1;
+        REQUEST = kit::ADD;
     }
     // ... and for a change or delete: the record read by position.
     static void prepare(records::RecordFile& file, records::Key key, int request) {

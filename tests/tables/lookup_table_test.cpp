@@ -480,7 +480,7 @@ TEST_F(LongScaleFile, CtrlEscInAFormComesBackToTheTableOnTheSamePage) {
         .keys({keys::DEL, keys::CTRL_ESC})
         .checkpoint(back_on_the_page)
         .key(keys::ESC);
-    REQUEST = 0;
+    REQUEST = kit::DONE;
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, 0);
@@ -508,7 +508,7 @@ TEST_F(LongScaleFile, ChangingARecordShowsItAtItsNewPlaceHighlighted) {
     h.keys({keys::DOWN, keys::ENTER}).type("51").key(keys::ENTER)
         .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*51 52 54 56 58 60 62 64"); })
         .key(keys::ESC);
-    REQUEST = 0;
+    REQUEST = kit::DONE;
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, 0);
@@ -541,7 +541,7 @@ TEST_P(PickingFromALongFile, OpensAtTheCallersValueAndEnterPicksIt) {
         records::SCA.SCALE = c.value;
     }
     h.checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), c.page); }).key(keys::ENTER);
-    REQUEST = 4;
+    REQUEST = kit::PICK;
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, 0);
@@ -573,7 +573,7 @@ TEST_F(LongScaleFile, PickModeOpensAtTheCallersRecordAmongEqualValues) {
     ASSERT_NE(second, 0);
     records::SCALES().get(second);
     h.checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*20 20 22 24 26 28 30 32"); }).key(keys::ENTER);
-    REQUEST = 4;
+    REQUEST = kit::PICK;
     SCALETABLE();
     EXPECT_EQ(REQUEST, 0);
     EXPECT_EQ(records::SCALES().position(), second);
@@ -584,7 +584,7 @@ TEST_F(LongScaleFile, LeavingAPickListWithoutPickingReturnsRequestFour) {
         records::SCA.SCALE = "30";
         records::SCALES().get(records::SCA_MODSCALE);
         h.key(keys::DOWN).key(leave);
-        REQUEST = 4;
+        REQUEST = kit::PICK;
         SCALETABLE();
         EXPECT_TRUE(h.script_done()) << leave << " " << h.keys_left();
         EXPECT_EQ(REQUEST, 4) << leave;
@@ -602,7 +602,7 @@ TEST_F(LongScaleFile, F10InPickModeOpensTheChangeFormInsteadOfPicking) {
         .key(keys::ESC)  // leaves the form unchanged
         .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*30 32 34 36 38 40 42 44"); })
         .key(keys::ESC);
-    REQUEST = 4;
+    REQUEST = kit::PICK;
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, 4);
@@ -744,7 +744,7 @@ TEST_F(LookupTest, ATableOpenedRightAfterAnEscWaitsForItsOwnKeys) {
     ASSERT_EQ(screen::key_code(), keys::ESC);
     // A pick list at the category-type last added, CABOOSE.
     h.checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "BOXCAR *CABOOSE"); }).key(keys::ESC);
-    REQUEST = 4;
+    REQUEST = kit::PICK;
     CATTABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, 4);
@@ -761,7 +761,7 @@ TEST_F(LookupTest, KeysWithoutAMeaningChangeNothing) {
         .keys({'a', keys::BACKSPACE, keys::F(5)})
         .checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "BOXCAR *CABOOSE"); })
         .key(keys::ESC);
-    REQUEST = 2;
+    REQUEST = kit::CHANGE;
     CATTABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, 2);

@@ -33,7 +33,7 @@
 #include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "screen/window.h"
-#include "tables/page_list.h"
+#include "tables/engine/page_list.h"
 
 namespace tables {
 

@@ -1,4 +1,4 @@
-#include "tables/page_list.h"
+#include "tables/engine/page_list.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tables/entry_form.h"
+#include "tables/engine/entry_form.h"
 
 #include <string>
 
@@ -58,11 +58,11 @@ bool write(const FormDef& def) {
         file.remove();
     const int code = records::error_code();
     if (code == 0) {
-        REQUEST = 0;
+        REQUEST = kit::DONE;
         return true;
     }
     const std::string text = records::error_text();
-    if (code != 40) {
+    if (code != records::CREATES_DUPLICATE_KEY) {
         std::string built = "Error: " + text + " ";
         built += action_of(request);
         built += def.file_label;

@@ -1,4 +1,4 @@
-#include "tables/scroll_table.h"
+#include "tables/engine/scroll_table.h"
 
 #include <utility>
 
