@@ -29,6 +29,8 @@
 #                                   after it and prints "ended with STATUS", so that the
 #                                   terminal the program leaves behind can be read
 #   e2e_fail MESSAGE                report the failure with the screen and end the test
+#   e2e_make_files BINARY           start BINARY once in E2E_FOLDER and end it at the main
+#                                   menu, so that it makes its record files empty
 #
 # The pane stays after the program ends (remain-on-exit), so that the screen it
 # leaves behind can still be read; that the terminal was put back shows in
@@ -246,6 +248,14 @@ e2e_program_folder() {
 
 e2e_start_program() {
     e2e_start bash "$E2E_FOLDER" -c '"$0"; echo "ended with $?"; exec sleep 600' "$1"
+}
+
+e2e_make_files() {
+    e2e_start_program "$1"
+    e2e_wait_for "CARLEDGER - Version 1.1" || e2e_fail "no main menu"
+    e2e_send Escape
+    e2e_wait_for "ended with 0" || e2e_fail "the first start did not end"
+    e2e_kill
 }
 
 e2e_fail() {

@@ -25,11 +25,7 @@ export PATH="$folder/bin:$PATH"
 
 # The first start makes the record files; then 20 records go in with the
 # database's own tool and a dropped key makes the next start build them all.
-e2e_start_program "$binary"
-e2e_wait_for "CARLEDGER - Version 1.1" || fail "no main menu"
-e2e_send Escape
-e2e_wait_for "ended with 0" || fail "the first start did not end"
-e2e_kill
+e2e_make_files "$binary"
 sqlite3 "$folder/ROSTER.DAT" <<'SQL'
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)
 INSERT INTO records

@@ -13,11 +13,7 @@ folder="$E2E_FOLDER"
 
 # The first start makes the record files; the lookups and two cars go in
 # through carledger-csv.
-e2e_start_program "$binary"
-e2e_wait_for "CARLEDGER - Version 1.1" || fail "no main menu"
-e2e_send Escape
-e2e_wait_for "ended with 0" || fail "the first start did not end"
-e2e_kill
+e2e_make_files "$binary"
 cat > "$folder/cars.csv" <<'CSV'
 RECORDNUMBER,CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,PROROAD,NOTES
 1,BOXCAR,HO,ATHEARN,40FT BOX,UP,100,UP,FIRST CAR

@@ -10,11 +10,7 @@ fail() { e2e_fail "$@"; }
 e2e_program_folder
 folder="$E2E_FOLDER"
 
-e2e_start_program "$binary"
-e2e_wait_for "CARLEDGER - Version 1.1" || fail "no main menu"
-e2e_send Escape
-e2e_wait_for "ended with 0" || fail "the first start did not end"
-e2e_kill
+e2e_make_files "$binary"
 
 sqlite3 "$folder/ROSTER.DAT" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
     INSERT INTO records (RECORDNUMBER, CATEGORY, MODSCALE, MODMFGR, MODMODEL, MODROAD, MODNUMBER, PROROAD)

@@ -21,6 +21,12 @@ records::RecordFile& counted_roster() { return *current; }
 std::vector<FormCall> RosterTest::calls;
 std::function<void()> RosterTest::form;
 
+std::string trim(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
 void fill(const Car& car) {
     records::RosRecord& r = records::ROS;
     r.MODROAD = car.road;
@@ -123,6 +129,12 @@ std::string RosterTest::page(const PageAt& at) const {
     std::string out;
     for (const std::string& r : rows) out += (out.empty() ? "" : " ") + r;
     return out;
+}
+
+std::string RosterTest::modroad_located() const {
+    for (int i = 0; i < 11; ++i)
+        if (h.attr(7 + i, 4) == BAR) return trim(h.text(7 + i, 5, 6)) + "/" + trim(h.text(7 + i, 47, 12));
+    return "none";
 }
 
 std::pair<int, int> RosterTest::find(std::string_view text) const {

@@ -37,6 +37,9 @@ struct Car {
 // Copies the car into the roster buffer (all but the record number).
 void fill(const Car& car);
 
+// The text without its leading and trailing blanks.
+std::string trim(std::string s);
+
 // What the stand-in form saw when it was called.
 struct FormCall {
     int request = 0;
@@ -72,6 +75,10 @@ protected:
     // "_", the highlighted row marked with '*', trailing blank rows left
     // out: "ATSF *BN UP".
     std::string page(const PageAt& at) const;
+    // MODROADTABLE's highlighted row as "MARKS/number" ("none" without
+    // one): the table opens at screen row 2, column 1, its page rows on
+    // screen rows 7-17, the marks at column 5, the road number at column 47.
+    std::string modroad_located() const;
     // Where a text first appears on the screen: {row, col}, {0, 0} if nowhere.
     std::pair<int, int> find(std::string_view text) const;
 

@@ -18,12 +18,6 @@ namespace {
 
 namespace keys = screen::keys;
 
-std::string trim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 class TableForms : public RosterTest {
 protected:
     std::string rows() const {

@@ -20,12 +20,6 @@ namespace {
 
 namespace keys = screen::keys;
 
-std::string trim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 class Locator : public RosterTest {
 protected:
     void SetUp() override {
@@ -45,11 +39,7 @@ protected:
         }
         return out;
     }
-    std::string located() const {  // the highlighted row
-        for (int i = 0; i < 11; ++i)
-            if (h.attr(7 + i, 4) == BAR) return trim(h.text(7 + i, 5, 6)) + "/" + trim(h.text(7 + i, 47, 12));
-        return "none";
-    }
+    std::string located() const { return modroad_located(); }  // the highlighted row
     std::string locator_text() const { return h.text(4, 54, 6); }
     long seeks_from_here = 0;
     std::function<void()> mark() {

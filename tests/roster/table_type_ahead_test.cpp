@@ -17,12 +17,6 @@ namespace {
 
 namespace keys = screen::keys;
 
-std::string trim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 // Thirty cars UP/1 .. UP/30.
 class TypeAhead : public RosterTest {
 protected:
@@ -30,11 +24,7 @@ protected:
         RosterTest::SetUp();
         for (int n = 1; n <= 30; ++n) add(Car{.road = "UP", .number = n});
     }
-    std::string located() const {
-        for (int i = 0; i < 11; ++i)
-            if (h.attr(7 + i, 4) == BAR) return trim(h.text(7 + i, 5, 6)) + "/" + trim(h.text(7 + i, 47, 12));
-        return "none";
-    }
+    std::string located() const { return modroad_located(); }
 };
 
 // A key that opens the form, with a character typed right behind it: the
