@@ -173,3 +173,8 @@ by_f3="$(cars)"
 expected_f3="$(echo "$by_ins" | awk -F'|' -v OFS='|' '{ $16 = 1001; print }')"
 [[ "$by_f3" == "$expected_f3" ]] || fail "F3 stored other cars: $by_f3"
 echo "keys for 10 similar DELUXE cars: $with_ins with Ins, $with_f3 with F3"
+# README gives these counts.
+readme="$(dirname "$0")/../../README.md"
+grouped() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
+grep -q "takes $(grouped "$with_ins") keys" "$readme" && grep -q "with Ins and $with_f3 with F3" "$readme" ||
+    fail "README does not give $with_ins keys with Ins and $with_f3 with F3"
