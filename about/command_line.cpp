@@ -1,10 +1,10 @@
 #include "about/command_line.h"
 
-#include <cstdio>
 
 #include "about/version.h"
 #include "platform/ncurses_terminal.h"
 #include "records/sqlite_version.h"
+#include "values/shown.h"
 
 namespace about {
 
@@ -12,25 +12,11 @@ namespace {
 
 constexpr std::size_t LONGEST_PROBLEM = 200;
 
-// Control characters (below 32, 127 and the C1 codes U+0080-U+009F, which
-// come as C2 80-C2 9F in UTF-8) written as U+001B.
+// The problem as a message shows it, cut between characters once it has
+// taken LONGEST_PROBLEM bytes.
 std::string shown(std::string_view text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (out.size() >= LONGEST_PROBLEM && (c & 0xC0) != 0x80) break;  // cut between characters
-        unsigned code = c;
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-            static_cast<unsigned char>(text[i + 1]) <= 0x9F)
-            code = static_cast<unsigned char>(text[++i]);
-        else if (c >= 32 && c != 127) {
-            out += text[i];
-            continue;
-        }
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "U+%04X", code);
-        out += buf;
-    }
+    for (std::size_t i = 0; i < text.size() && out.size() < LONGEST_PROBLEM;) i += values::append_shown(out, text, i);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "csv/shown.h"
 
-#include "csv/utf8.h"
+#include "values/shown.h"
 
 namespace csv {
 
@@ -12,16 +12,7 @@ std::string shown(std::string_view text) {
             out += "...";
             break;
         }
-        char32_t u;
-        std::size_t len = decode_utf8(text, i, u);
-        if (len == 0) {
-            out += "U+FFFD";
-            ++i;
-            continue;
-        }
-        if (is_control(u)) out += code_point(u);
-        else out.append(text.substr(i, len));
-        i += len;
+        i += values::append_shown(out, text, i);
     }
     return out;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "csv/shown.h"
-#include "csv/utf8.h"
+#include "values/shown.h"
 #include "records/cp437.h"
 
 namespace csv {
@@ -38,7 +38,7 @@ std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) 
             continue;
         }
         char32_t u;
-        std::size_t len = decode_utf8(cell, i, u);
+        std::size_t len = values::decode_utf8(cell, i, u);
         if (len == 0) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "is not UTF-8 text (byte 0x%02X; save the sheet as CSV in UTF-8)",
@@ -50,11 +50,11 @@ std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) 
             i += u == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n' ? 2 : 1;
             continue;
         }
-        if (is_control(u)) return "holds a control character (" + code_point(u) + ")";
+        if (values::is_control(u)) return "holds a control character (" + values::code_point(u) + ")";
         char code;
         records::utf8_to_cp437(reinterpret_cast<const unsigned char*>(cell.data() + i), len, &code, 1);
         if (records::cp437_char(static_cast<unsigned char>(code)) != u)
-            return "holds " + quoted(cell.substr(i, len)) + " (" + code_point(u) + "), which code page 437 does not have";
+            return "holds " + quoted(cell.substr(i, len)) + " (" + values::code_point(u) + "), which code page 437 does not have";
         out.push_back(code);
         i += len;
     }

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "html/roster_page.h"
 #include "records/error_state.h"
 #include "records/layout.h"
+#include "values/shown.h"
 #include "records/record_file.h"
 
 namespace html {
@@ -142,20 +142,7 @@ int make_page(const std::optional<std::string>& photos_dir, std::ostream& out, s
 
 }  // namespace
 
-std::string shown(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "U+%04X", u);
-            out += buf;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
+std::string shown(std::string_view s) { return values::shown_whole(s); }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Options& options) {
     std::optional<std::string> photos, output;

@@ -35,7 +35,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // The --help text.
 extern const char* const HELP;
 
-// s with every control character written as U+XXXX.
+// s as a message shows it (values/shown.h), whole.
 std::string shown(std::string_view s);
 
 }  // namespace html

@@ -1,8 +1,8 @@
-#include "csv/utf8.h"
+#include "values/shown.h"
 
 #include <cstdio>
 
-namespace csv {
+namespace values {
 
 std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& u) {
     auto b = static_cast<unsigned char>(s[i]);
@@ -29,4 +29,22 @@ std::string code_point(char32_t u) {
     return buf;
 }
 
-}  // namespace csv
+std::size_t append_shown(std::string& out, std::string_view s, std::size_t i) {
+    char32_t u;
+    const std::size_t len = decode_utf8(s, i, u);
+    if (len == 0) {
+        out += "U+FFFD";
+        return 1;
+    }
+    if (is_control(u)) out += code_point(u);
+    else out.append(s.substr(i, len));
+    return len;
+}
+
+std::string shown_whole(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) i += append_shown(out, s, i);
+    return out;
+}
+
+}  // namespace values
