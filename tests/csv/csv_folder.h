@@ -1,6 +1,6 @@
-// A fresh temporary folder as the current folder for each test, with
-// helpers that make record files through the record service, run the
-// command as its main would, and read files back.
+// The command's tests, each in a fresh temporary folder
+// (harness/temp_folder.h): helpers that make record files through the
+// record service, run the command as its main would, and read files back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 #include "csv/command.h"
 #include "records/record_file.h"
+#include "tests/harness/temp_folder.h"
 
 namespace csv::test {
 
@@ -24,36 +25,12 @@ struct Outcome {
     std::string out, err;
 };
 
-class CsvFolder : public ::testing::Test {
+class CsvFolder : public harness::TempFolderTest {
 protected:
-    void SetUp() override {
-        records::close_all();
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/carledger-csv-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        records::close_all();
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
     static Outcome run(const std::vector<std::string>& args) {
         std::ostringstream out, err;
         int status = csv::run(args, out, err);
         return {status, out.str(), err.str()};
-    }
-
-    static std::string bytes_of(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void write_file(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
     }
 
     // The lookup files with a few entries, made as the forms make them.
@@ -115,7 +92,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path old_, dir_;
 };
 
 }  // namespace csv::test

@@ -119,24 +119,13 @@ TEST_F(Restore, RestoreWhileTheProgramHoldsTheFilesIsRefusedAndChangesNothing) {
     const std::string set = sets().at(0);
     const std::string before = bytes_of("ROSTER.DAT");
     const std::size_t count = sets().size();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    if (child == 0) {  // holds the four files as the running program does
-        for (File f : {File::RRCAT, File::ROSTER, File::SCALES, File::ROADNAME}) records::file(f).open();
-        char c = error_code() == 0 ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        for (;;) pause();
+    Outcome r, b;
+    {
+        harness::HeldFiles held;
+        ASSERT_TRUE(held.opened());
+        r = run({"restore", set});
+        b = run({"backup"});
     }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
-    Outcome r = run({"restore", set});
-    Outcome b = run({"backup"});
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "carledger-csv: the record files are in use; nothing was restored\n");
     EXPECT_EQ(r.out, "");

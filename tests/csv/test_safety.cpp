@@ -24,32 +24,20 @@ TEST_F(CsvFolder, WhileTheProgramHoldsTheFilesBothCommandsAreRefusedAndNothingCh
     close_all();
     write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER\nBOX CAR,HO,A,B,ATSF,2\n");
     const std::string before = bytes_of("ROSTER.DAT");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    if (child == 0) {  // holds the four files as the running program does
-        for (File f : {File::RRCAT, File::ROSTER, File::SCALES, File::ROADNAME}) records::file(f).open();
-        char c = error_code() == 0 ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        for (;;) pause();
+    {
+        harness::HeldFiles held;
+        ASSERT_TRUE(held.opened());
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"export"},
+                                                       std::vector<std::string>{"export", "SCALES"},
+                                                       std::vector<std::string>{"import", "ROSTER", "in.csv"},
+                                                       std::vector<std::string>{"import", "RRCAT", "in.csv"}}) {
+            Outcome r = run(args);
+            EXPECT_EQ(r.status, 1) << args[0];
+            EXPECT_EQ(r.err, "carledger-csv: the record files are in use\n") << args[0];
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(bytes_of("ROSTER.DAT"), before);
     }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"export"},
-                                                   std::vector<std::string>{"export", "SCALES"},
-                                                   std::vector<std::string>{"import", "ROSTER", "in.csv"},
-                                                   std::vector<std::string>{"import", "RRCAT", "in.csv"}}) {
-        Outcome r = run(args);
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.err, "carledger-csv: the record files are in use\n") << args[0];
-        EXPECT_EQ(r.out, "");
-    }
-    EXPECT_EQ(bytes_of("ROSTER.DAT"), before);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
     Outcome r = run({"import", "ROSTER", "in.csv"});
     EXPECT_EQ(r.status, 0) << r.err;
 }

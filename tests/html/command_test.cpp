@@ -61,25 +61,15 @@ TEST_F(HtmlFolder, MissingForeignAndHeldFilesAreRefusedAsCarledgerCsvRefusesThem
 
     std::filesystem::remove("ROADNAME.DAT");
     make_files();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    if (child == 0) {  // holds the files as the running program does
-        for (File f : {File::RRCAT, File::ROSTER, File::SCALES, File::ROADNAME}) records::file(f).open();
-        char c = 'y';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        for (;;) pause();
+    Outcome held_out;
+    {
+        harness::HeldFiles held;
+        ASSERT_TRUE(held.opened());
+        held_out = run({});
     }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    Outcome held = run({});
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    EXPECT_EQ(held.status, 1);
-    EXPECT_EQ(held.err, "carledger-html: the record files are in use\n");
-    EXPECT_EQ(held.out, "");
+    EXPECT_EQ(held_out.status, 1);
+    EXPECT_EQ(held_out.err, "carledger-html: the record files are in use\n");
+    EXPECT_EQ(held_out.out, "");
     EXPECT_EQ(run({}).status, 0);
 }
 

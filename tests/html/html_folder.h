@@ -15,6 +15,7 @@
 
 #include "html/command.h"
 #include "records/record_file.h"
+#include "tests/harness/temp_folder.h"
 
 namespace html::test {
 
@@ -23,36 +24,12 @@ struct Outcome {
     std::string out, err;
 };
 
-class HtmlFolder : public ::testing::Test {
+class HtmlFolder : public harness::TempFolderTest {
 protected:
-    void SetUp() override {
-        records::close_all();
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/carledger-html-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        records::close_all();
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
     static Outcome run(const std::vector<std::string>& args, bool progress = false) {
         std::ostringstream out, err;
         int status = html::run(args, out, err, Options{.progress = progress, .made = "2026-05-01 12:00"});
         return {status, out.str(), err.str()};
-    }
-
-    static std::string bytes_of(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void write_file(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
     }
 
     // The railroads, as the forms make them (texts in code page 437), and an
@@ -90,7 +67,6 @@ protected:
         close_all();
     }
 
-    std::filesystem::path old_, dir_;
 };
 
 }  // namespace html::test
