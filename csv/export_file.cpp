@@ -12,6 +12,7 @@
 #include "records/error_state.h"
 #include "records/record_count.h"
 #include "records/record_file.h"
+#include "records/record_walk.h"
 
 namespace csv {
 
@@ -36,17 +37,7 @@ int export_file(records::File f, std::ostream& out, std::ostream& err, std::ostr
     std::string value;
     Progress shown_progress(progress, "exporting " + file.name(), progress ? records::record_count(f) : 0);
     std::int64_t done = 0;
-    file.set(records::Key{f, 0});
-    for (;;) {
-        file.next();
-        if (records::error_code() == records::RECORD_NOT_AVAILABLE) break;
-        if (records::error_code() != records::OK) {
-            shown_progress.end();
-            csv.flush();
-            err << "carledger-csv: " << failure_cause() << " reading " << file.name() << "\n";
-            file.close();
-            return 1;
-        }
+    const int failed = records::walk_records(file, records::Key{f, 0}, [&] {
         for (const Column& c : cols) {
             value.clear();
             const records::FieldDef& fd = *c.field;
@@ -57,6 +48,14 @@ int export_file(records::File f, std::ostream& out, std::ostream& err, std::ostr
         }
         csv.end_row();
         shown_progress.step(++done);
+        return true;
+    });
+    if (failed != records::OK) {
+        shown_progress.end();
+        csv.flush();
+        err << "carledger-csv: " << failure_cause() << " reading " << file.name() << "\n";
+        file.close();
+        return 1;
     }
     shown_progress.end();
     csv.flush();

@@ -21,6 +21,7 @@
 #include "csv/values.h"
 #include "records/batch.h"
 #include "records/error_state.h"
+#include "records/record_walk.h"
 #include "records/key_value.h"
 #include "records/record_file.h"
 
@@ -228,17 +229,14 @@ bool Importer::load_lookups() {
         if (opened_[i] != Opened::Open || !known_[i].empty()) continue;
         records::RecordFile& lf = records::file(c.lookup->file);
         const records::FileDef& d = records::file_def(c.lookup->file);
-        lf.set(records::Key{c.lookup->file, 0});
         std::string key;
-        for (;;) {
-            lf.next();
-            if (records::error_code() == records::RECORD_NOT_AVAILABLE) break;
-            if (records::error_code() != records::OK) {
-                err_ << "carledger-csv: " << failure_cause() << " reading " << lf.name() << "\n";
-                return false;
-            }
-            records::encode_key(d, d.keys[0], d.buffer, key);
-            known_[i].insert(key);
+        if (records::walk_records(lf, records::Key{c.lookup->file, 0}, [&] {
+                records::encode_key(d, d.keys[0], d.buffer, key);
+                known_[i].insert(key);
+                return true;
+            }) != records::OK) {
+            err_ << "carledger-csv: " << failure_cause() << " reading " << lf.name() << "\n";
+            return false;
         }
     }
     if (file_ == File::ROSTER && opened_[static_cast<int>(File::ROSTER)] == Opened::Open) {
@@ -263,21 +261,19 @@ bool Importer::load_stored() {
     const bool lookups = file_ != File::ROSTER && opt_.update;
     if (!copies && !lookups) return true;
     records::RecordFile& rf = records::file(file_);
-    rf.set(records::Key{file_, 0});
     std::string key;
-    for (;;) {
-        rf.next();
-        if (records::error_code() == records::RECORD_NOT_AVAILABLE) break;
-        if (records::error_code() != records::OK) {
-            err_ << "carledger-csv: " << failure_cause() << " reading " << rf.name() << "\n";
-            return false;
-        }
-        if (copies) {
-            stored_hashes_.emplace(copy_fields_.hash(def_.buffer).a, records::ROS.RECORDNUMBER.units);
-        } else {
-            records::encode_key(def_, def_.keys[0], def_.buffer, key);
-            stored_lookups_[key].push_back({rf.position(), std::string(static_cast<const char*>(def_.buffer), size_)});
-        }
+    if (records::walk_records(rf, records::Key{file_, 0}, [&] {
+            if (copies) {
+                stored_hashes_.emplace(copy_fields_.hash(def_.buffer).a, records::ROS.RECORDNUMBER.units);
+            } else {
+                records::encode_key(def_, def_.keys[0], def_.buffer, key);
+                stored_lookups_[key].push_back(
+                    {rf.position(), std::string(static_cast<const char*>(def_.buffer), size_)});
+            }
+            return true;
+        }) != records::OK) {
+        err_ << "carledger-csv: " << failure_cause() << " reading " << rf.name() << "\n";
+        return false;
     }
     return true;
 }

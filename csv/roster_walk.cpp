@@ -3,6 +3,7 @@
 #include "csv/failure_cause.h"
 #include "records/error_state.h"
 #include "records/record_file.h"
+#include "records/record_walk.h"
 
 namespace csv {
 
@@ -22,18 +23,13 @@ void RosterWalk::start(const FieldSet& fields) {
 
 void RosterWalk::walk() {
     records::RecordFile& roster = records::ROSTER();
-    roster.set(records::ROS_AUTONUMBER);
-    while (!stopping_) {
-        roster.next();
-        if (records::error_code() == records::RECORD_NOT_AVAILABLE) return;
-        if (records::error_code() != records::OK) {
-            failure_ = failure_cause() + " reading ROSTER.DAT";
-            return;
-        }
+    const int failed = records::walk_records(roster, records::ROS_AUTONUMBER, [&] {
         const std::int64_t n = records::ROS.RECORDNUMBER.units;
         if (n >= 1 && n <= HIGHEST_RECORD_NUMBER)
             stored_[static_cast<std::size_t>(n)] = {roster.position(), fields_.hash(&records::ROS)};
-    }
+        return !stopping_;
+    });
+    if (failed != records::OK) failure_ = failure_cause() + " reading ROSTER.DAT";
 }
 
 bool RosterWalk::finish(std::string& failure) {

@@ -16,6 +16,7 @@
 #include "html/roster_page.h"
 #include "records/error_state.h"
 #include "records/layout.h"
+#include "records/record_walk.h"
 #include "values/shown.h"
 #include "records/record_file.h"
 
@@ -76,16 +77,13 @@ bool open_file(records::File f, std::ostream& err) {
 // Reads every record of f in its first key's order into the page.
 bool read_file(records::File f, const std::function<void()>& each, std::ostream& err) {
     records::RecordFile& file = records::file(f);
-    file.set(records::Key{f, 0});
-    for (;;) {
-        file.next();
-        if (records::error_code() == records::RECORD_NOT_AVAILABLE) return true;
-        if (records::error_code() != records::OK) {
-            err << "carledger-html: Error: " << records::error_text() << " reading " << file.name() << "\n";
-            return false;
-        }
-        each();
-    }
+    if (records::walk_records(file, records::Key{f, 0}, [&] {
+            each();
+            return true;
+        }) == records::OK)
+        return true;
+    err << "carledger-html: Error: " << records::error_text() << " reading " << file.name() << "\n";
+    return false;
 }
 
 int make_page(const std::optional<std::string>& photos_dir, std::ostream& out, std::ostream& err,
