@@ -1,12 +1,12 @@
 #include "csv/restore.h"
 
-#include <cstdio>
 #include <iomanip>
 #include <sstream>
 
 #include "csv/record_files.h"
 #include "records/backup.h"
 #include "records/record_file.h"
+#include "values/shown.h"
 
 namespace csv {
 
@@ -27,20 +27,6 @@ using records::File;
 constexpr File FILES[] = {File::RRCAT, File::ROSTER, File::SCALES, File::ROADNAME};
 
 // Control characters of a name the user typed, shown as U+001B.
-std::string printable(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "U+%04X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::string count_of(std::int64_t n) { return n == -1 ? "-" : n == -2 ? "?" : std::to_string(n); }
 
 std::string room(std::int64_t bytes) {
@@ -77,7 +63,7 @@ int restore(const std::string& name, std::ostream& out, std::ostream& err) {
     const records::RestoreResult r = records::restore_backup_set(name);
     switch (r.outcome) {
         case records::Restore::NoSuchSet:
-            err << "carledger-csv: no backup set is called " << printable(name)
+            err << "carledger-csv: no backup set is called " << values::shown_whole(name)
                 << " (carledger-csv restore lists them)\n";
             return 1;
         case records::Restore::InUse:
