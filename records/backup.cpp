@@ -34,7 +34,6 @@ const std::string NEW_PREFIX = ".new-";
 const std::string OLD_PREFIX = ".old-";
 const std::string RESTORE_SUFFIX = ".restore";
 constexpr File FILES[] = {File::RRCAT, File::ROSTER, File::SCALES, File::ROADNAME};
-const char* const LOG_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 
 std::string name_of(File f) { return std::string(file_def(f).name); }
 
@@ -75,18 +74,6 @@ std::string reason_of(sqlite3* db, int rc) {
         }
         default: return "DISK ERROR";
     }
-}
-
-void sync_path(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-void remove_logs(const std::string& path) {
-    for (const char* suffix : LOG_SUFFIXES) ::unlink((path + suffix).c_str());
 }
 
 // ---- the files being copied ----
@@ -342,7 +329,7 @@ void drop_oldest(const std::string& keep) {
         remove_set_folder(old);
         --count;
     }
-    sync_path(FOLDER);
+    sync_folder(FOLDER);
 }
 
 std::string new_set_name() {
@@ -417,7 +404,7 @@ BackupResult make_set(Sources& s, const std::string& keep) {
         remove_set_folder(tmp);
         return r;
     }
-    sync_path(tmp);
+    sync_folder(tmp);
     for (const Signature& sig : sigs)
         if (sig.present) wait_past(sig.changed);
     if (::rename(tmp.c_str(), (FOLDER + "/" + name).c_str()) != 0) {
@@ -425,7 +412,7 @@ BackupResult make_set(Sources& s, const std::string& keep) {
         remove_set_folder(tmp);
         return r;
     }
-    sync_path(FOLDER);
+    sync_folder(FOLDER);
     drop_oldest(keep);
     r.outcome = Backup::Made;
     r.set = name;
@@ -650,7 +637,7 @@ RestoreResult restore_backup_set(const std::string& name) {
         remove_copies();
         return r;
     }
-    sync_path(FOLDER);
+    sync_folder(FOLDER);
     int c = apply_note(lines);
     // The old files' connections close without touching the names now taken.
     s.close();
@@ -660,7 +647,7 @@ RestoreResult restore_backup_set(const std::string& name) {
         return r;
     }
     ::unlink(NOTE.c_str());
-    sync_path(FOLDER);
+    sync_folder(FOLDER);
     ::close(fd);
     r.outcome = Restore::Done;
     return r;
@@ -681,7 +668,7 @@ int finish_restore() {
     int c = parse_note(text, lines) ? apply_note(lines) : ACCESS_DENIED;
     if (c == OK) {
         ::unlink(NOTE.c_str());
-        sync_path(FOLDER);
+        sync_folder(FOLDER);
     }
     ::close(fd);
     return c;

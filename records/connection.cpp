@@ -53,8 +53,13 @@ std::string link_target(const std::string& name) {
     return path;
 }
 
+void remove_logs(const std::string& path) {
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
 void remove_with_logs(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-journal", "-shm"}) ::unlink((path + suffix).c_str());
+    ::unlink(path.c_str());
+    remove_logs(path);
 }
 
 int Connection::code_of(int rc, Area area, bool writing) const {

@@ -37,6 +37,8 @@ void sync_folder(const std::string& folder = ".");
 std::string link_target(const std::string& name);
 // The folder of a path ("." for a bare name).
 std::string folder_of(const std::string& path);
+// Removes the logs SQLite may keep beside path.
+void remove_logs(const std::string& path);
 // Removes path and the logs SQLite may keep beside it.
 void remove_with_logs(const std::string& path);
 
