@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "kit/request.h"
@@ -54,9 +55,8 @@ public:
             return true;
         }
         copy_ = records::ROS;
-        copying_ = true;
         t.call_add_form();
-        copying_ = false;
+        copy_.reset();
         if (REQUEST == kit::DONE) {
             t.set_target(t.file().position());
             t.position_at_target();
@@ -74,14 +74,13 @@ public:
     }
     void prepare_add(ScrollTable& t) override {
         t.file().clear(ClearTo::Blank);
-        if (copying_) records::ROS = copy_;
+        if (copy_) records::ROS = *copy_;
         records::ROS.RECORDNUMBER.units = next_;
     }
 
 private:
     std::int64_t next_ = 1;
-    bool copying_ = false;
-    records::RosRecord copy_{};
+    std::optional<records::RosRecord> copy_;  // while F3's add form is open
 };
 
 class LocatorHooks : public RosterHooks {
