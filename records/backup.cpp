@@ -318,11 +318,12 @@ void remove_leftovers() {
     }
 }
 
-void drop_oldest(const std::string& keep) {
+// Drops the oldest sets (never keep) until at most `most` are left.
+void drop_oldest(const std::string& keep, std::size_t most) {
     std::vector<SetEntry> sets = list_sets();
     std::size_t count = sets.size();
     for (const SetEntry& e : sets) {
-        if (count <= static_cast<std::size_t>(KEPT_SETS)) break;
+        if (count <= most) break;
         if (e.name == keep) continue;
         const std::string old = FOLDER + "/" + OLD_PREFIX + e.name;
         if (::rename((FOLDER + "/" + e.name).c_str(), old.c_str()) != 0) continue;
@@ -407,13 +408,15 @@ BackupResult make_set(Sources& s, const std::string& keep) {
     sync_folder(tmp);
     for (const Signature& sig : sigs)
         if (sig.present) wait_past(sig.changed);
+    // Room is made before the set counts, so that a kill at any moment
+    // leaves at most KEPT_SETS sets.
+    drop_oldest(keep, static_cast<std::size_t>(KEPT_SETS) - 1);
     if (::rename(tmp.c_str(), (FOLDER + "/" + name).c_str()) != 0) {
         r.reason = reason_of_errno(errno);
         remove_set_folder(tmp);
         return r;
     }
     sync_folder(FOLDER);
-    drop_oldest(keep);
     r.outcome = Backup::Made;
     r.set = name;
     return r;
