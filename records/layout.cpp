@@ -35,26 +35,26 @@ template <auto M> constexpr FieldDef decimal(std::string_view name) {
     return {name, FieldKind::Decimal, F::int_digits, F::places, nullptr, &units_of<M>};
 }
 
-const FieldDef cat_fields[] = {
+constexpr FieldDef cat_fields[] = {
     text<&CatRecord::CATEGORY>("CATEGORY"),
 };
-const KeyDef cat_keys[] = {
-    {"RRCATEGORY", {0}, 1, true, true, 30},
+constexpr KeyDef cat_keys[] = {
+    key_def(cat_fields, {.name = "RRCATEGORY", .components = {0}}),
 };
 
-const FieldDef sca_fields[] = {
+constexpr FieldDef sca_fields[] = {
     text<&ScaRecord::SCALE>("SCALE"),
 };
-const KeyDef sca_keys[] = {
-    {"MODSCALE", {0}, 1, true, true, 4},
+constexpr KeyDef sca_keys[] = {
+    key_def(sca_fields, {.name = "MODSCALE", .components = {0}}),
 };
 
-const FieldDef roa_fields[] = {
+constexpr FieldDef roa_fields[] = {
     text<&RoaRecord::ROADNAMES>("ROADNAMES"),
     text<&RoaRecord::RPTMARK>("RPTMARK"),
 };
-const KeyDef roa_keys[] = {
-    {"ROADNAME_KEY", {1}, 1, true, true, 6},
+constexpr KeyDef roa_keys[] = {
+    key_def(roa_fields, {.name = "ROADNAME_KEY", .components = {1}}),
 };
 
 // Field numbers of the roster, in record order.
@@ -63,7 +63,7 @@ enum Ros {
     MODROAD, MODNUMBER, MODMATERIAL, MODPAINT, COST, LOCATION, CURRENTVALUE, CATEGORY
 };
 
-const FieldDef ros_fields[] = {
+constexpr FieldDef ros_fields[] = {
     text<&RosRecord::PROMFGR>("PROMFGR"),
     decimal<&RosRecord::RECORDNUMBER>("RECORDNUMBER"),
     text<&RosRecord::PROMODEL>("PROMODEL"),
@@ -81,28 +81,36 @@ const FieldDef ros_fields[] = {
     decimal<&RosRecord::CURRENTVALUE>("CURRENTVALUE"),
     text<&RosRecord::CATEGORY>("CATEGORY"),
 };
-const FieldDef ros_notes = text<&RosRecord::NOTES>("NOTES");
+constexpr FieldDef ros_notes = text<&RosRecord::NOTES>("NOTES");
 
-const KeyDef ros_keys[] = {
-    {"AUTONUMBER", {RECORDNUMBER}, 1, false, true, 3},
-    {"PROCATTYPE", {CATEGORY, PROMFGR, PROROAD, PRONUMBER, MODSCALE}, 5, true, true, 67},
-    {"MODCATTYPE", {CATEGORY, MODMFGR, MODROAD, MODNUMBER, MODSCALE}, 5, true, true, 67},
-    {"PROROADNAME", {PROROAD, PRONUMBER, CATEGORY, MODSCALE}, 4, true, true, 47},
-    {"MODROADNAME", {MODROAD, MODNUMBER, CATEGORY, MODSCALE}, 4, true, true, 47},
-    {"SCALE", {MODSCALE, CATEGORY, MODROAD, MODNUMBER}, 4, true, true, 47},
-    {"MODELINFO", {MODMFGR, MODMODEL, MODMATERIAL, MODSCALE}, 4, true, true, 54},
-    {"STANDARD", {MODROAD, CATEGORY, MODMODEL, MODNUMBER}, 4, true, true, 63},
+constexpr KeyDef ros_keys[] = {
+    key_def(ros_fields, {.name = "AUTONUMBER", .components = {RECORDNUMBER}, .duplicates = false}),
+    key_def(ros_fields, {.name = "PROCATTYPE", .components = {CATEGORY, PROMFGR, PROROAD, PRONUMBER, MODSCALE}}),
+    key_def(ros_fields, {.name = "MODCATTYPE", .components = {CATEGORY, MODMFGR, MODROAD, MODNUMBER, MODSCALE}}),
+    key_def(ros_fields, {.name = "PROROADNAME", .components = {PROROAD, PRONUMBER, CATEGORY, MODSCALE}}),
+    key_def(ros_fields, {.name = "MODROADNAME", .components = {MODROAD, MODNUMBER, CATEGORY, MODSCALE}}),
+    key_def(ros_fields, {.name = "SCALE", .components = {MODSCALE, CATEGORY, MODROAD, MODNUMBER}}),
+    key_def(ros_fields, {.name = "MODELINFO", .components = {MODMFGR, MODMODEL, MODMATERIAL, MODSCALE}}),
+    key_def(ros_fields, {.name = "STANDARD", .components = {MODROAD, CATEGORY, MODMODEL, MODNUMBER}}),
 };
 
 const FileDef defs[FILE_COUNT] = {
-    {File::RRCAT, "RRCAT.DAT", "CAT", 30, &CAT, cat_fields, cat_keys, nullptr},
-    {File::ROSTER, "ROSTER.DAT", "ROS", 202, &ROS, ros_fields, ros_keys, &ros_notes},
-    {File::SCALES, "SCALES.DAT", "SCA", 4, &SCA, sca_fields, sca_keys, nullptr},
-    {File::ROADNAME, "ROADNAME.DAT", "ROA", 46, &ROA, roa_fields, roa_keys, nullptr},
+    {File::RRCAT, "RRCAT.DAT", "CAT", record_length(cat_fields), &CAT, cat_fields, cat_keys, nullptr},
+    {File::ROSTER, "ROSTER.DAT", "ROS", record_length(ros_fields), &ROS, ros_fields, ros_keys, &ros_notes},
+    {File::SCALES, "SCALES.DAT", "SCA", record_length(sca_fields), &SCA, sca_fields, sca_keys, nullptr},
+    {File::ROADNAME, "ROADNAME.DAT", "ROA", record_length(roa_fields), &ROA, roa_fields, roa_keys, nullptr},
 };
 
 }  // namespace
 
 const FileDef& file_def(File f) { return defs[static_cast<int>(f)]; }
+
+std::vector<const FieldDef*> key_fields(Key key) {
+    const FileDef& d = file_def(key.file);
+    const KeyDef& k = d.keys[static_cast<std::size_t>(key.index)];
+    std::vector<const FieldDef*> fields;
+    for (int c = 0; c < k.component_count; ++c) fields.push_back(&d.fields[static_cast<std::size_t>(k.components[c])]);
+    return fields;
+}
 
 }  // namespace records

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "records/files.h"
 
@@ -30,6 +32,9 @@ struct FieldDef {
         for (int i = 0; i < width + places; ++i) m *= 10;
         return m - 1;
     }
+    // The bytes the field takes in a record: a text its characters, a
+    // decimal its digits and sign packed two to a byte.
+    constexpr int record_width() const { return kind == FieldKind::Text ? width : (width + places) / 2 + 1; }
 };
 
 inline constexpr int MAX_KEY_COMPONENTS = 5;
@@ -42,6 +47,34 @@ struct KeyDef {
     bool upper;
     int length;                         // sum of the component widths in the record
 };
+
+// A key as the layout writes it; key_def() counts its components and adds
+// up their widths.
+struct KeyParts {
+    std::string_view name;
+    std::initializer_list<int> components;
+    bool duplicates = true;
+    bool upper = true;
+};
+
+constexpr KeyDef key_def(std::span<const FieldDef> fields, KeyParts parts) {
+    if (parts.components.size() == 0 || parts.components.size() > MAX_KEY_COMPONENTS)
+        throw "a key has one to MAX_KEY_COMPONENTS components";
+    KeyDef k{.name = parts.name, .components = {}, .component_count = 0, .duplicates = parts.duplicates,
+             .upper = parts.upper, .length = 0};
+    for (int c : parts.components) {
+        k.components[k.component_count++] = c;
+        k.length += fields[static_cast<std::size_t>(c)].record_width();
+    }
+    return k;
+}
+
+// The bytes of a record: the widths of its fields added up.
+constexpr int record_length(std::span<const FieldDef> fields) {
+    int n = 0;
+    for (const FieldDef& f : fields) n += f.record_width();
+    return n;
+}
 
 struct FileDef {
     File id;
@@ -59,5 +92,8 @@ struct FileDef {
 inline constexpr int LAYOUT_VERSION = 2;
 
 const FileDef& file_def(File f);
+
+// The fields a key is made of, in key order.
+std::vector<const FieldDef*> key_fields(Key key);
 
 }  // namespace records

@@ -83,21 +83,18 @@ const Window& recordform_window() {
     return window;
 }
 
+}  // namespace
+
 const RecordFormDef& recordform() {
     static const RecordFormDef def{
         .form = {.window = &recordform_window(), .file = &records::ROSTER, .file_label = "ROSTER",
-                 .message = FORM_MESSAGE_LINE, .write_field = 18, .confirm_field = 19},
-        .category_field = 2,
-        .scale_field = 3,
-        .road_field = 4,
-        .prototype_road_field = 15,
+                 .message = FORM_MESSAGE_LINE},
         .help = FORMHELP1,
         .print = PRTSCREEN,
     };
     return def;
 }
 
-}  // namespace
 }  // namespace roster
 
 void RECORDFORM() { roster::run_record_form(roster::recordform()); }

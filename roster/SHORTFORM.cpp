@@ -68,20 +68,18 @@ const Window& shortform_window() {
     return window;
 }
 
+}  // namespace
+
 const RecordFormDef& shortform() {
     static const RecordFormDef def{
         .form = {.window = &shortform_window(), .file = &records::ROSTER, .file_label = "ROSTER",
-                 .message = FORM_MESSAGE_LINE, .write_field = 8, .confirm_field = 9},
-        .category_field = 2,
-        .scale_field = 3,
-        .road_field = 6,
+                 .message = FORM_MESSAGE_LINE},
         .help = SHORTFORMHLP,
         .print = SHORTFORMPRT,
     };
     return def;
 }
 
-}  // namespace
 }  // namespace roster
 
 void SHORTFORM() { roster::run_record_form(roster::shortform()); }

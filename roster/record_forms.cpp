@@ -1,12 +1,14 @@
 #include "roster/record_forms.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "kit/procedures.h"
 #include "kit/request.h"
 #include "records/record_file.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/window_fields.h"
 
 namespace roster {
 
@@ -33,14 +35,14 @@ void look_up(kit::Procedure table, records::RecordFile& file, records::Key key, 
 
 class RecordFormHooks : public tables::FormHooks {
 public:
-    explicit RecordFormHooks(const RecordFormDef& def) : def_(def) {}
+    explicit RecordFormHooks(const RecordFormDef& def) : def_(def), fields_(record_form_fields(def)) {}
 
     void show_message_line() override { screen::assign(RECORD_NUMBER, ROS.RECORDNUMBER); }
 
     void alert_keys() override {
         screen::alert(keys::F1);
         screen::alert(keys::F5);
-        if (def_.prototype_road_field != 0) screen::alert(keys::F2);
+        if (fields_.prototype_road != 0) screen::alert(keys::F2);
     }
 
     bool own_key(int key, int field) override {
@@ -59,7 +61,7 @@ public:
             screen::select_field(field);
             return true;
         }
-        if (key == keys::F2 && field != def_.prototype_road_field) {
+        if (key == keys::F2 && field != fields_.prototype_road) {
             screen::beep();
             screen::select_field(field);
             return true;
@@ -69,13 +71,13 @@ public:
 
     void field_completed(int field) override {
         using namespace records;
-        if (field == def_.category_field)
+        if (field == fields_.category)
             look_up(CATTABLE, RRCAT(), CAT_RRCATEGORY, CAT.CATEGORY, ROS.CATEGORY, field);
-        else if (field == def_.scale_field)
+        else if (field == fields_.scale)
             look_up(SCALETABLE, SCALES(), SCA_MODSCALE, SCA.SCALE, ROS.MODSCALE, field);
-        else if (field == def_.road_field)
+        else if (field == fields_.road)
             look_up(NAMETABLE, ROADNAME(), ROA_ROADNAME_KEY, ROA.RPTMARK, ROS.MODROAD, field);
-        else if (field == def_.prototype_road_field)
+        else if (field == fields_.prototype_road)
             prototype_road(field);
     }
 
@@ -101,9 +103,21 @@ private:
     }
 
     const RecordFormDef& def_;
+    const RecordFormFields fields_;
 };
 
 }  // namespace
+
+RecordFormFields record_form_fields(const RecordFormDef& def) {
+    const screen::Window& w = *def.form.window;
+    const RecordFormFields f{.category = screen::field_of(w, ROS.CATEGORY),
+                             .scale = screen::field_of(w, ROS.MODSCALE),
+                             .road = screen::field_of(w, ROS.MODROAD),
+                             .prototype_road = screen::field_of(w, ROS.PROROAD)};
+    if (f.category == 0 || f.scale == 0 || f.road == 0)
+        throw std::logic_error("a record form needs the category-type, scale and railroad marks fields");
+    return f;
+}
 
 void run_record_form(const RecordFormDef& def) {
     RecordFormHooks hooks(def);

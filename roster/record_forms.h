@@ -36,14 +36,27 @@ inline constexpr screen::DisplayId RECORD_NUMBER{2};
 
 struct RecordFormDef {
     tables::FormDef form;
-    int category_field = 2;        // ROS.CATEGORY, read in RRCAT.DAT
-    int scale_field = 3;           // ROS.MODSCALE, read in SCALES.DAT
-    int road_field = 6;            // ROS.MODROAD, read in ROADNAME.DAT
-    int prototype_road_field = 0;  // ROS.PROROAD; 0: the form has none
     kit::Procedure help = nullptr;
     kit::Procedure print = nullptr;
 };
 
+// The fields of a record form with a step of their own, found in its window
+// by the roster field they edit.
+struct RecordFormFields {
+    int category = 0;        // ROS.CATEGORY, read in RRCAT.DAT
+    int scale = 0;           // ROS.MODSCALE, read in SCALES.DAT
+    int road = 0;            // ROS.MODROAD, read in ROADNAME.DAT
+    int prototype_road = 0;  // ROS.PROROAD; 0: the form has none
+};
+
+// Throws std::logic_error when the window has no field for the
+// category-type, the scale or the model railroad marks.
+RecordFormFields record_form_fields(const RecordFormDef& def);
+
 void run_record_form(const RecordFormDef& def);
+
+// The two forms.
+const RecordFormDef& shortform();
+const RecordFormDef& recordform();
 
 }  // namespace roster

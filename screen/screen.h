@@ -33,8 +33,7 @@
 //   }
 //   void SCALEFORM() {
 //       static const tables::FormDef form{.window = &scaleform_window(), .file = &records::SCALES,
-//                                         .file_label = "SCALES", .message = FORM_MESSAGE_LINE,
-//                                         .write_field = 3, .confirm_field = 4};
+//                                         .file_label = "SCALES", .message = FORM_MESSAGE_LINE};
 //       tables::run_form(form);
 //   }
 //

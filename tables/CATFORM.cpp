@@ -43,8 +43,6 @@ const FormDef& cat_form() {
         .file = &records::RRCAT,
         .file_label = "RRCAT",
         .message = FORM_MESSAGE_LINE,
-        .write_field = 3,
-        .confirm_field = 4,
     };
     return def;
 }

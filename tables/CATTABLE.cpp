@@ -42,8 +42,7 @@ const TableDef& cat_table() {
         .file = &records::RRCAT,
         .key = records::CAT_RRCATEGORY,
         .page_size = 20,
-        .entry = {{.var = records::CAT.CATEGORY, .key = true}},
-        .columns = {{.id = CAT_ROW_CATEGORY, .field = 0}},
+        .columns = {{.id = CAT_ROW_CATEGORY, .var = records::CAT.CATEGORY}},
         .form = &CATFORM,
         .help = &TABLEHELP,
     };

@@ -45,8 +45,6 @@ const FormDef& name_form() {
         .file = &records::ROADNAME,
         .file_label = "ROADNAME",
         .message = FORM_MESSAGE_LINE,
-        .write_field = 4,
-        .confirm_field = 5,
     };
     return def;
 }

@@ -44,8 +44,8 @@ const TableDef& name_table() {
         .file = &records::ROADNAME,
         .key = records::ROA_ROADNAME_KEY,
         .page_size = 10,
-        .entry = {{.var = records::ROA.ROADNAMES, .key = false}, {.var = records::ROA.RPTMARK, .key = true}},
-        .columns = {{.id = ROA_ROW_NAME, .field = 0}, {.id = ROA_ROW_MARKS, .field = 1}},
+        .columns = {{.id = ROA_ROW_NAME, .var = records::ROA.ROADNAMES},
+                     {.id = ROA_ROW_MARKS, .var = records::ROA.RPTMARK}},
         .form = &NAMEFORM,
         .help = &TABLEHELP,
     };

@@ -43,8 +43,6 @@ const FormDef& scale_form() {
         .file = &records::SCALES,
         .file_label = "SCALES",
         .message = FORM_MESSAGE_LINE,
-        .write_field = 3,
-        .confirm_field = 4,
     };
     return def;
 }

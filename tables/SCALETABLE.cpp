@@ -40,8 +40,7 @@ const TableDef& scale_table() {
         .file = &records::SCALES,
         .key = records::SCA_MODSCALE,
         .page_size = 8,
-        .entry = {{.var = records::SCA.SCALE, .key = true}},
-        .columns = {{.id = SCA_ROW_SCALE, .field = 0}},
+        .columns = {{.id = SCA_ROW_SCALE, .var = records::SCA.SCALE}},
         .form = &SCALEFORM,
         .help = &TABLEHELP,
     };

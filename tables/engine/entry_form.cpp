@@ -1,5 +1,6 @@
 #include "tables/engine/entry_form.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "kit/key_loop.h"
@@ -7,6 +8,7 @@
 #include "records/fields.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/window_fields.h"
 
 namespace tables {
 
@@ -34,9 +36,9 @@ void set_message_by_request() {
 // Sends the next accept to field, ending an F10 completion that is running
 // through the form: it passes the window's last field, which ends the run,
 // so that the field waits for the user instead of completing again.
-void stay_at(const FormDef& def, int field, bool completing) {
+void stay_at(const FormFields& fields, int field, bool completing) {
     if (completing) {
-        screen::select_field(def.confirm_field);
+        screen::select_field(fields.confirm);
         screen::accept();
     }
     screen::select_field(field);
@@ -46,7 +48,7 @@ void stay_at(const FormDef& def, int field, bool completing) {
 // open: after a duplicate key, and after any other error the user went on
 // from in the stop window (REQUEST unchanged, the typed record still in the
 // buffer and on the screen, the error on the message line).
-bool write(const FormDef& def) {
+bool write(const FormDef& def, const FormFields& fields) {
     records::RecordFile& file = def.file();
     const int request = REQUEST;
     const bool completing = screen::key_code() == 0;
@@ -70,11 +72,23 @@ bool write(const FormDef& def) {
         screen::stop(stop_text.view());
     }
     FORM_MESSAGE = text;
-    stay_at(def, request == kit::REMOVE ? def.confirm_field : 2, completing);
+    stay_at(fields, request == kit::REMOVE ? fields.confirm : 2, completing);
     return false;
 }
 
 }  // namespace
+
+FormFields form_fields(const FormDef& def) {
+    const screen::Window& w = *def.window;
+    const int count = screen::field_count(w);
+    const screen::Item* write = screen::field_item(w, count - 1);
+    const screen::Item* confirm = screen::field_item(w, count);
+    if (count < 4 || !std::holds_alternative<screen::Placeholder>(*write) ||
+        !std::holds_alternative<screen::Pause>(*confirm))
+        throw std::logic_error("a form window must end in its write placeholder and delete confirmation");
+    if (!screen::has_display(w, def.message)) throw std::logic_error("a form window needs its message line");
+    return {.write = count - 1, .confirm = count};
+}
 
 std::vector<screen::Item> write_and_confirm(int row, int col) {
     return {screen::Placeholder{.row = row, .col = col}, screen::Pause{.row = row, .col = col}};
@@ -86,6 +100,7 @@ void run_form(const FormDef& def) {
 }
 
 void run_form(const FormDef& def, FormHooks& hooks) {
+    const FormFields fields = form_fields(def);
     auto window = screen::open(*def.window);
     screen::hide_cursor();
     screen::display_fields();
@@ -111,9 +126,9 @@ void run_form(const FormDef& def, FormHooks& hooks) {
 
         // The placeholders read no key: a key code of F10 there is the one
         // that opened the form from its table, not a request to save.
-        if (key == keys::F10 && field != 1 && field != def.write_field) {
-            if (field == def.confirm_field) {
-                screen::select_field(def.write_field);
+        if (key == keys::F10 && field != 1 && field != fields.write) {
+            if (field == fields.confirm) {
+                screen::select_field(fields.write);
             } else {
                 kit::complete_on_f10(key);
             }
@@ -122,31 +137,31 @@ void run_form(const FormDef& def, FormHooks& hooks) {
 
         if (field == 1) {
             if (key == keys::ESC) return;
-            if (REQUEST == kit::REMOVE) screen::select_field(def.confirm_field);
+            if (REQUEST == kit::REMOVE) screen::select_field(fields.confirm);
             continue;
         }
-        if (field < def.write_field) {
+        if (field < fields.write) {
             hooks.field_completed(field);
             // A hook that sends the form back to this field or an earlier one
             // (a lookup left without a pick) stops an F10 completion there.
-            if (key == 0 && screen::next_field() <= field) stay_at(def, screen::next_field(), true);
+            if (key == 0 && screen::next_field() <= field) stay_at(fields, screen::next_field(), true);
             continue;
         }
-        if (field == def.write_field) {
+        if (field == fields.write) {
             // Esc or Up at the delete confirmation moves back onto the write
             // placeholder, which passes them on: leave without deleting.
             if (key == keys::ESC || key == keys::UP) return;
-            if (write(def)) return;
+            if (write(def, fields)) return;
             continue;
         }
-        if (field == def.confirm_field) {
+        if (field == fields.confirm) {
             if (key == keys::ENTER) {
-                screen::select_field(def.write_field);
+                screen::select_field(fields.write);
             } else if (key == keys::ESC || key == keys::UP) {
                 return;
             } else {
                 screen::beep();
-                screen::select_field(def.confirm_field);
+                screen::select_field(fields.confirm);
             }
         }
     }

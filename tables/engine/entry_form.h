@@ -1,10 +1,10 @@
 // The add/change/delete form that every record form of CARLEDGER follows.
 //
 // A form is a FormDef over a window whose fields are: field 1 a placeholder,
-// fields 2 .. write_field - 1 the editable fields of the record, the write
-// placeholder (reaching it writes the record) and the delete confirmation (a
-// pause with an empty prompt), which is the window's last field. run_form()
-// runs one call of it:
+// then the editable fields of the record, then the write placeholder
+// (reaching it writes the record) and the delete confirmation (a pause with
+// an empty prompt) as the window's last two fields (write_and_confirm()).
+// The form finds them when it opens. run_form() runs one call of it:
 //
 // - on entry REQUEST is ADD (blank buffer, no current record), CHANGE or
 //   REMOVE, the record of CHANGE and REMOVE read and current;
@@ -37,9 +37,18 @@ struct FormDef {
     records::RecordFile& (*file)() = nullptr;
     std::string_view file_label{};  // "RRCAT": "Adding to RRCAT", "Changing RRCAT", ...
     screen::DisplayId message{};    // the message line, 30 characters
-    int write_field = 3;            // the write placeholder
-    int confirm_field = 4;          // the delete confirmation
 };
+
+// The field numbers of a form's write placeholder and delete confirmation.
+struct FormFields {
+    int write = 0;
+    int confirm = 0;
+};
+
+// Finds them in the form's window. Throws std::logic_error when the window
+// does not end in the two, has fewer than four fields, or when it
+// has no display field for the message line.
+FormFields form_fields(const FormDef& def);
 
 // The last two fields of a form window, both at (row, col): the write
 // placeholder and the delete confirmation.

@@ -51,7 +51,7 @@ std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlig
 // ---- Read steps ---------------------------------------------------------------
 
 ScrollTable::ScrollTable(const TableDef& def, TableHooks& hooks)
-    : def_(def), hooks_(hooks), page_(def.entry, def.page_size) {}
+    : def_(def), hooks_(hooks), entry_(table_entry(def)), page_(entry_.fields, def.page_size) {}
 
 // A read that reports an error has read nothing, whatever the flags said.
 void ScrollTable::read_forward() {
@@ -88,12 +88,13 @@ void ScrollTable::position_on_first() {
 
 void ScrollTable::show_row(int i) {
     highlight() = i;
-    for (const Column& c : def_.columns) {
-        const screen::Var& var = def_.entry[static_cast<std::size_t>(c.field)].var;
-        if (var.kind == screen::Var::Kind::Number)
-            screen::assign(c.id, page_.units(i, c.field), var.places);
+    for (std::size_t c = 0; c < def_.columns.size(); ++c) {
+        const Column& column = def_.columns[c];
+        const int field = entry_.column_fields[c];
+        if (column.var.kind == screen::Var::Kind::Number)
+            screen::assign(column.id, page_.units(i, field), column.var.places);
         else
-            screen::assign(c.id, page_.text(i, c.field));
+            screen::assign(column.id, page_.text(i, field));
     }
 }
 

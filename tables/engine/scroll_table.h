@@ -1,8 +1,8 @@
 // The scrolling point-and-shoot table that every table of CARLEDGER is an
 // instance of.
 //
-// A table is a TableDef (its file, browse key, page size, page entry,
-// columns, form and help) over a window whose fields are two leading
+// A table is a TableDef (its file, browse key, page size, columns, form
+// and help) over a window whose fields are two leading
 // placeholders and, as field 3, a point field over the page rows; the page
 // rows are a repeat group whose index (TableDef::row) is the highlight row.
 // run_table() runs one call of it: it remembers REQUEST and puts it back
@@ -34,14 +34,15 @@
 #include "records/record_file.h"
 #include "screen/window.h"
 #include "tables/engine/page_list.h"
+#include "tables/engine/table_entry.h"
 
 namespace tables {
 
 // A column of the page rows: the display field (in the rows' repeat group)
-// that shows a field kept in the page entry.
+// and the record field it shows.
 struct Column {
     screen::DisplayId id{};
-    int field = 0;  // index into TableDef::entry
+    screen::Var var{};
 };
 
 struct TableDef {
@@ -50,8 +51,7 @@ struct TableDef {
     records::RecordFile& (*file)() = nullptr;
     records::Key key{};
     int page_size = 1;
-    std::vector<EntryField> entry{};    // what a page entry keeps
-    std::vector<Column> columns{};
+    std::vector<Column> columns{};      // a page entry keeps them and the key's fields (table_entry.h)
     void (*form)() = nullptr;           // the add/change/delete form
     void (*help)() = nullptr;           // F1 (alerted only when given)
 };
@@ -161,6 +161,7 @@ private:
 
     const TableDef& def_;
     TableHooks& hooks_;
+    const TableEntry entry_;
     PageList page_;
     std::int16_t saved_request_ = 0;
     std::int64_t target_ = 0;

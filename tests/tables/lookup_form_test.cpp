@@ -425,8 +425,7 @@ protected:
         prepare_add(records::ROSTER());
         records::ROS.RECORDNUMBER = records::Decimal<5, 0>(1);  // already taken
         def = tables::FormDef{.window = &roster_form_window(), .file = &records::ROSTER,
-                              .file_label = "ROSTER", .message = tables::FORM_MESSAGE_LINE,
-                              .write_field = 3, .confirm_field = 4};
+                              .file_label = "ROSTER", .message = tables::FORM_MESSAGE_LINE};
     }
     int roster_records() {
         int n = 0;
