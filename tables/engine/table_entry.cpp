@@ -20,6 +20,11 @@ screen::Var buffer_var(records::File file, const records::FieldDef& field) {
 }
 
 TableEntry table_entry(const TableDef& def) {
+    const screen::Window& w = *def.window;
+    if (screen::field_count(w) != POINT_FIELD || !std::holds_alternative<screen::Placeholder>(*screen::field_item(w, 1)) ||
+        !std::holds_alternative<screen::Placeholder>(*screen::field_item(w, 2)) ||
+        !std::holds_alternative<screen::Point>(*screen::field_item(w, POINT_FIELD)))
+        throw std::logic_error("a table window's fields are two placeholders and the point field");
     const records::File file = def.key.file;
     TableEntry entry;
     for (const records::FieldDef* f : records::key_fields(def.key))

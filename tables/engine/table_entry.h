@@ -19,9 +19,10 @@ struct TableEntry {
     std::vector<int> column_fields;  // for each column of the table, its index into fields
 };
 
-// Throws std::logic_error when a column shows a display field that the
-// table's window lacks, or a variable that is not a field of the table's
-// file.
+// Throws std::logic_error when the table's window has other fields than the
+// two placeholders and the point field, or when a column shows a display
+// field that the window lacks or a variable that is not a field of the
+// table's file.
 TableEntry table_entry(const TableDef& def);
 
 // The variable of a record file's field in the file's record buffer.

@@ -20,6 +20,7 @@
 namespace {
 
 using records::ROS;
+using roster::COL_1;
 using namespace screen;
 
 // ---- Forms -------------------------------------------------------------------
@@ -167,6 +168,13 @@ TEST(WindowLinks, ATableColumnTheWindowOrTheFileLacksIsRefused) {
 
     def = roster::modroad_table().table;
     def.columns[0].var = records::ROA.RPTMARK;  // railroad marks, but of ROADNAME.DAT
+    EXPECT_THROW(tables::table_entry(def), std::logic_error);
+
+    // The page rows must be the window's third and last field.
+    const Window no_point{.items = {Placeholder{}, Placeholder{}, Repeat{.items = {Display{.id = COL_1}}}}};
+    def = roster::modroad_table().table;
+    def.window = &no_point;
+    def.columns = {{.id = COL_1, .var = ROS.MODROAD}};
     EXPECT_THROW(tables::table_entry(def), std::logic_error);
 
     def = roster::modroad_table().table;
