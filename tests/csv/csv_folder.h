@@ -1,5 +1,5 @@
 // The command's tests, each in a fresh temporary folder
-// (harness/temp_folder.h): helpers that make record files through the
+// (harness/temp_folder_test.h): helpers that make record files through the
 // record service, run the command as its main would, and read files back.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 #include "csv/command.h"
 #include "records/record_file.h"
-#include "tests/harness/temp_folder.h"
+#include "tests/harness/temp_folder_test.h"
 
 namespace csv::test {
 

@@ -1,9 +1,6 @@
 #include "harness/harness.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -191,28 +188,6 @@ std::string utf8_of(std::string_view cp437) {
 
 std::string cp437_of(std::string_view utf8) {
     return screen::Chars::from_utf8(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-// ---- TempFolder ---------------------------------------------------------------
-
-TempFolder::TempFolder() : previous_(std::filesystem::current_path()) {
-    std::random_device rd;
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path p = base / ("carledger-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        if (std::filesystem::create_directory(p)) {
-            path_ = p;
-            break;
-        }
-    }
-    if (path_.empty()) throw std::runtime_error("no temporary folder");
-    std::filesystem::current_path(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace harness

@@ -27,7 +27,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -36,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/temp_folder.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "platform/speaker.h"
@@ -168,21 +168,6 @@ public:
 // Code page 437 to UTF-8 and back (characters without a form become '?').
 std::string utf8_of(std::string_view cp437);
 std::string cp437_of(std::string_view utf8);
-
-// Makes a fresh temporary folder the current folder; removes it and goes
-// back to the previous one when destroyed.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
 
 // The fixture of screen tests: a temporary current folder and a harness.
 class ScreenTest : public ::testing::Test {

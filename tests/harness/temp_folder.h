@@ -1,87 +1,47 @@
-// A fresh temporary folder as the current folder for each test, removed
-// afterwards with everything in it; every record file is closed on both
-// sides of a test. For the tests of the companion commands, which run on
-// the record service without the headless screen.
+// A fresh temporary folder as the current folder, for as long as the object
+// lives: made empty under the system's temporary folder, entered on
+// construction; on destruction the previous current folder is entered again
+// and the folder is removed with everything in it, also when a test took
+// away its write permission. Throws std::runtime_error when no folder can be
+// made. Needs nothing of the program, so that every test program can use it.
+//
+//   {
+//       harness::TempFolder folder;
+//       std::ofstream("ROSTER.DAT") << "x";  // folder.path() / "ROSTER.DAT"
+//   }                                        // back where it was; folder gone
 #pragma once
 
-#include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
-
-#include "records/record_file.h"
+#include <system_error>
 
 namespace harness {
 
-// The four record files of the current folder held by a child process, as
-// a running CARLEDGER holds them, from construction until destruction.
-// opened() is false when the child could not open every file.
-class HeldFiles {
+class TempFolder {
 public:
-    HeldFiles() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        child_ = fork();
-        if (child_ == 0) {
-            for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES,
-                                    records::File::ROADNAME})
-                records::file(f).open();
-            char c = records::error_code() == 0 ? 'y' : 'n';
-            if (write(ready[1], &c, 1) != 1) _exit(1);
-            for (;;) pause();
-        }
-        char c = 0;
-        opened_ = child_ > 0 && read(ready[0], &c, 1) == 1 && c == 'y';
-        ::close(ready[0]);
-        ::close(ready[1]);
+    TempFolder() : previous_(std::filesystem::current_path()) {
+        std::string name = (std::filesystem::temp_directory_path() / "carledger-test-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder: " + name);
+        path_ = name;
+        std::filesystem::current_path(path_);
     }
-    ~HeldFiles() {
-        if (child_ <= 0) return;
-        kill(child_, SIGKILL);
-        waitpid(child_, nullptr, 0);
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
     }
-    HeldFiles(const HeldFiles&) = delete;
-    HeldFiles& operator=(const HeldFiles&) = delete;
-    bool opened() const { return opened_; }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    pid_t child_ = -1;
-    bool opened_ = false;
-};
-
-class TempFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        records::close_all();
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/carledger-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        records::close_all();
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    static std::string bytes_of(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void write_file(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    std::filesystem::path old_, dir_;
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
 };
 
 }  // namespace harness

@@ -10,6 +10,7 @@
 
 #include "bench/bulk_load.h"
 #include "records/record_file.h"
+#include "tests/harness/held_files.h"
 
 namespace html::test {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "html/command.h"
 #include "records/record_file.h"
-#include "tests/harness/temp_folder.h"
+#include "tests/harness/temp_folder_test.h"
 
 namespace html::test {
 

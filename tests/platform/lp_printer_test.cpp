@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -119,15 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
 class FakeLp : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/carledger-lp-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = folder_.path();
         const char* path = std::getenv("PATH");
         old_path_ = path ? path : "";
     }
     void TearDown() override {
         setenv("PATH", old_path_.c_str(), 1);
-        fs::remove_all(dir_);
     }
     void install_lp(const std::string& body) {
         fs::path lp = dir_ / "lp";
@@ -142,6 +141,7 @@ protected:
         return s.str();
     }
 
+    harness::TempFolder folder_;
     fs::path dir_;
     std::string old_path_;
 };

@@ -6,14 +6,14 @@
 
 #include <functional>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
 constexpr int RECORDS = 6;
 
-class DamagedKeys : public TempFolder {
+class DamagedKeys : public RecordFolder {
 protected:
     // Six roster records of one category-type (equal values in MODCATTYPE),
     // closed, with no log beside them.

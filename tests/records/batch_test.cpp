@@ -4,15 +4,15 @@
 #include <sys/wait.h>
 
 #include "records/batch.h"
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class Batch : public TempFolder {
+class Batch : public RecordFolder {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        RecordFolder::SetUp();
         create(ROSTER());
         add(1, "Red");
     }

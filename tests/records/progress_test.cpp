@@ -3,24 +3,24 @@
 // a second; work that ends at once reports nothing.
 #include <chrono>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class Progress : public TempFolder {
+class Progress : public RecordFolder {
 protected:
     struct Report {
         int percent;
         std::chrono::steady_clock::time_point at;
     };
     void SetUp() override {
-        TempFolder::SetUp();
+        RecordFolder::SetUp();
         set_progress_hook([this](int percent) { reports.push_back({percent, std::chrono::steady_clock::now()}); });
     }
     void TearDown() override {
         set_progress_hook(nullptr);
-        TempFolder::TearDown();
+        RecordFolder::TearDown();
     }
     // A roster of n records added by another tool, as README shows.
     static void roster_of(int n) {

@@ -9,7 +9,7 @@
 #include <map>
 #include <random>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
@@ -27,7 +27,7 @@ struct Damage {
     bool keys_only = false;   // only keys damaged: every record must be kept
 };
 
-class DamagedFiles : public TempFolder {
+class DamagedFiles : public RecordFolder {
 protected:
     static void run(const std::vector<Damage>& corpus);
     static std::vector<Damage> bit_flips(int first);

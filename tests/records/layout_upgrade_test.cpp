@@ -2,12 +2,12 @@
 // each in place, in one transaction, keeping every record and note and
 // making every key anew; a file that cannot be upgraded is left as it was.
 #include "layout1_files.h"
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class LayoutUpgrade : public TempFolder {
+class LayoutUpgrade : public RecordFolder {
 protected:
     static std::string cats() {
         std::string s;

@@ -13,6 +13,7 @@
 
 #include "records/backup.h"
 #include "records/record_file.h"
+#include "tests/harness/held_files.h"
 
 namespace csv::test {
 namespace {

@@ -1,7 +1,7 @@
-// A fresh temporary folder as the current folder for each test, removed
-// afterwards with everything in it; every record file is closed on both
-// sides of a test. Helpers open the four files and read a file's records in
-// one order as short strings.
+// The record service's tests, each in a fresh temporary current folder
+// (harness/temp_folder_test.h) with no disk-fault hook and no disk fault
+// armed on both sides of it, and helpers that make record files and
+// reach into closed ones with plain SQLite, as a user's tool would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,50 +11,30 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "records/fault_injection.h"
 #include "records/record_file.h"
+#include "tests/harness/temp_folder_test.h"
 
 namespace records::test {
 
-class TempFolder : public ::testing::Test {
+class RecordFolder : public harness::TempFolderTest {
 protected:
     void SetUp() override {
-        close_all();
-        set_disk_fault_hook(nullptr);
-        testing::disarm_disk_fault();
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/carledger-records-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+        no_disk_faults();
+        harness::TempFolderTest::SetUp();
     }
     void TearDown() override {
-        close_all();
-        set_disk_fault_hook(nullptr);
-        testing::disarm_disk_fault();
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir_, ec);
+        harness::TempFolderTest::TearDown();
+        no_disk_faults();
     }
 
     // Creates (and so opens) a file, failing the test on an error.
     static void create(RecordFile& f) {
         f.create();
         ASSERT_EQ(error_code(), 0) << f.name() << ": " << error_text();
-    }
-
-    static std::string bytes_of(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void write_file(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
     }
 
     // Runs SQL on a closed record file with plain SQLite, as a user's tool would.
@@ -126,7 +106,11 @@ protected:
         return out;
     }
 
-    std::filesystem::path old_, dir_;
+private:
+    static void no_disk_faults() {
+        set_disk_fault_hook(nullptr);
+        testing::disarm_disk_fault();
+    }
 };
 
 }  // namespace records::test

@@ -9,12 +9,12 @@
 #include <random>
 #include <set>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class ReadingModel : public TempFolder {};
+class ReadingModel : public RecordFolder {};
 
 using Entry = std::pair<std::string, std::int64_t>;  // key value, position
 

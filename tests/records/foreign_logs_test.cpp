@@ -2,15 +2,15 @@
 // file. A log written for another file and put beside this one is refused
 // with 47, and the file and the log stay byte for byte as they were; a log
 // of the file itself, left by a use that did not end cleanly, is applied.
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class ForeignLogs : public TempFolder {
+class ForeignLogs : public RecordFolder {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        RecordFolder::SetUp();
         create(SCALES());
         for (const char* s : {"HO", "N"}) {
             SCALES().clear();

@@ -19,7 +19,7 @@
 #include "records/error_state.h"
 #include "records/fault_injection.h"
 #include "records/record_file.h"
-#include "tests/records/temp_folder.h"
+#include "tests/records/record_folder.h"
 
 namespace records::test {
 namespace {
@@ -27,15 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 constexpr File FILES[] = {File::RRCAT, File::ROSTER, File::SCALES, File::ROADNAME};
 
-class Backups : public TempFolder {
+class Backups : public RecordFolder {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        RecordFolder::SetUp();
         unsetenv(BACKUPS_SETTING);
     }
     void TearDown() override {
         unsetenv(BACKUPS_SETTING);
-        TempFolder::TearDown();
+        RecordFolder::TearDown();
     }
 
     static void open_all() {

@@ -4,12 +4,12 @@
 // character kept as it was written.
 #include <functional>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class KeyOrder : public TempFolder {};
+class KeyOrder : public RecordFolder {};
 
 std::string forward(RecordFile& f, Key key, const std::function<std::string()>& show) {
     std::string s;

@@ -46,25 +46,25 @@ TEST_F(CsvFolder, ExportImportIntoAnEmptyFolderAndExportAgainGiveTheSameFiles) {
     for (const char* name : names) {
         Outcome r = run({"export", name});
         ASSERT_EQ(r.status, 0) << r.err;
-        write_file(std::string("../") + dir_.filename().string() + "-" + name + ".csv", r.out);
+        write_file(std::string("../") + dir().filename().string() + "-" + name + ".csv", r.out);
         first.push_back(r.out);
     }
-    std::filesystem::path fresh = dir_.string() + "-fresh";
+    std::filesystem::path fresh = dir().string() + "-fresh";
     std::filesystem::create_directory(fresh);
     std::filesystem::current_path(fresh);
     // Lookup files first: the roster's values must stand in them.
     for (const char* name : {"RRCAT", "SCALES", "ROADNAME", "ROSTER"}) {
-        Outcome r = run({"import", name, "../" + dir_.filename().string() + "-" + name + ".csv"});
+        Outcome r = run({"import", name, "../" + dir().filename().string() + "-" + name + ".csv"});
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
     }
     for (std::size_t i = 0; i < 4; ++i) {
         Outcome r = run({"export", names[i]});
         EXPECT_EQ(r.out, first[i]) << names[i];
     }
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(dir());
     std::error_code ec;
     std::filesystem::remove_all(fresh, ec);
-    for (const char* name : names) std::filesystem::remove(dir_.string() + "-" + name + ".csv", ec);
+    for (const char* name : names) std::filesystem::remove(dir().string() + "-" + name + ".csv", ec);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <optional>
 #include <random>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
@@ -100,7 +100,7 @@ void apply_to(Roster& r, const Message& m) {
     }
 }
 
-class CrashSafety : public TempFolder {};
+class CrashSafety : public RecordFolder {};
 
 TEST_F(CrashSafety, EveryReturnedWriteSurvivesAKillAtAnyMoment) {
     create(ROSTER());

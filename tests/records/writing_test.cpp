@@ -1,15 +1,15 @@
 // Writing records: add, put and delete with their errors and current-record
 // rules, the record number that refuses duplicates, notes travelling with
 // their record, clearing the buffer, and what the file holds afterwards.
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class Writing : public TempFolder {
+class Writing : public RecordFolder {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        RecordFolder::SetUp();
         create(ROSTER());
     }
     static void fill(int number, const char* paint, const char* notes) {

@@ -2,15 +2,15 @@
 // after them, the look-ahead flags, skip, and reading on across writes.
 #include <functional>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class Positioning : public TempFolder {
+class Positioning : public RecordFolder {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        RecordFolder::SetUp();
         create(RRCAT());
         // Positions 1-5; CAT:RRCATEGORY order is
         // Auto Rack@4, Box Car@1, BOX CAR@2, Caboose@3, Tank@5.

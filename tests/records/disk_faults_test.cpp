@@ -4,7 +4,7 @@
 // the file opens afterwards and holds exactly the writes that succeeded.
 #include <functional>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 using testing::FaultOn;
 using testing::FaultPlan;
 
-class DiskFaults : public TempFolder {
+class DiskFaults : public RecordFolder {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        RecordFolder::SetUp();
         create(ROSTER());
         for (int i = 1; i <= 3; ++i) write_record(i, "old", [] { ROSTER().add(); });
         set_disk_fault_hook([this](const DiskFault& f) {

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class OtherTools : public TempFolder {
+class OtherTools : public RecordFolder {
 protected:
     // Three roster records with notes and one category-type, closed.
     void make_files() {

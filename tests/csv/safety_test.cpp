@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "records/record_file.h"
+#include "tests/harness/held_files.h"
 
 namespace csv::test {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(CsvFolder, AnImportKilledAtAnyMomentLeavesEachFileAsItWasOrWithTheWholeIm
         return all;
     };
     const std::vector<std::string> before = exports();
-    const std::filesystem::path base = dir_.string() + "-base";
+    const std::filesystem::path base = dir().string() + "-base";
     std::filesystem::create_directory(base);
     for (const char* f : files) std::filesystem::copy_file(f, base / f);
     auto fresh_copy = [&] {

@@ -8,12 +8,12 @@
 
 #include <functional>
 
-#include "temp_folder.h"
+#include "record_folder.h"
 
 namespace records::test {
 namespace {
 
-class OpenErrors : public TempFolder {
+class OpenErrors : public RecordFolder {
 protected:
     // A roster of three records, closed, with no log beside it.
     void make_roster() {

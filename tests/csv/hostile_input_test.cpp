@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         records::testing::disarm_disk_fault();
-        ::chmod(dir_.c_str(), 0700);
+        ::chmod(dir().c_str(), 0700);
         CsvFolder::TearDown();
     }
     // Every file of the folder and its bytes.
@@ -56,7 +56,7 @@ protected:
     // when the tests run as root, else as the user the tests run as.
     Outcome run_unprivileged(const std::vector<std::string>& args) {
         if (geteuid() != 0) return run(args);
-        ::chmod(dir_.c_str(), 0755);
+        ::chmod(dir().c_str(), 0755);
         int out[2];
         if (pipe(out) != 0) return {-1, "", "no pipe"};
         pid_t child = fork();
@@ -151,7 +151,7 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
         {"a folder it may not write in",
          [this] {
              write_file("in.csv", HEAD + "\n" + GOOD + "\n");
-             ::chmod(dir_.c_str(), 0555);
+             ::chmod(dir().c_str(), 0555);
          },
          {"import", "ROSTER", "in.csv"}, "carledger-csv: Cannot Open RRCAT.DAT - may not write in this folder\n",
          false, true},
@@ -170,12 +170,12 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
         for (const auto& e : std::filesystem::directory_iterator("."))
             if (e.path().extension() == ".csv") std::filesystem::remove_all(e.path());
         close_all();
-        ::chmod(dir_.c_str(), 0700);
+        ::chmod(dir().c_str(), 0700);
         c.make();
         const auto before = folder();
         Outcome r = c.unprivileged ? run_unprivileged(c.args) : run(c.args);
         records::testing::disarm_disk_fault();
-        ::chmod(dir_.c_str(), 0700);
+        ::chmod(dir().c_str(), 0700);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(has_control_bytes(r.err)) << ::testing::PrintToString(r.err);
