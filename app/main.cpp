@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     screen::uninstall();
     terminal.end();
     if (hang_up) {
-        // Where hang-ups are ignored, with the status a shell gives one.
+        // Ends as a hang-up does, now that the terminal is put back; where
+        // hang-ups are ignored (nohup), with the status a shell gives one.
         std::raise(SIGHUP);
         return 128 + SIGHUP;
     }
