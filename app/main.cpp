@@ -1,5 +1,6 @@
 // CARLEDGER: the program keeps a model railroader's equipment roster in four
 // record files of the current folder.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -58,9 +59,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "carledger: %s\n", terminal.error().c_str());
         return 1;
     }
-    // Quitting from the request to enlarge the terminal ends the program as
-    // the stop window's Esc does.
-    terminal.on_quit([] { throw screen::EndProgram{}; });
     platform::SystemClock clock;
     platform::SystemSpeaker speaker;
     platform::LpPrinter printer;
@@ -69,17 +67,26 @@ int main(int argc, char** argv) {
     connect_disk_faults();
 
     int status = 0;
+    bool hang_up = false;
     try {
         program_body();
     } catch (const screen::EndProgram& end) {
-        // The stop window's Esc or the device-error window's Abort (status 1).
+        // The stop window's Esc, the device-error window's Abort (status 1),
+        // a quit from the request to enlarge the terminal, a lost terminal.
         status = end.status;
+        hang_up = end.terminal_lost;
     }
 
     records::close_all();
     reports::set_printer(nullptr);
     screen::uninstall();
     terminal.end();
+    if (hang_up) {
+        // Ends as a hang-up does, now that the terminal is put back; where
+        // hang-ups are ignored (nohup), with the status a shell gives one.
+        std::raise(SIGHUP);
+        return 128 + SIGHUP;
+    }
     if (!end_note().empty()) std::fprintf(stderr, "%s\n", end_note().c_str());
     return status;
 }

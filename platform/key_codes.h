@@ -61,4 +61,9 @@ inline constexpr int F5 = F(5);
 inline constexpr int F10 = F(10);
 inline constexpr int F12 = F(12);
 
+// Not keys: what a terminal gives instead of a key when the program is to
+// end (platform/terminal.h).
+inline constexpr int QUIT = 4096;           // the user quit where no window takes keys
+inline constexpr int TERMINAL_LOST = 4097;  // the terminal is gone
+
 }  // namespace platform::keys

@@ -1,145 +1,30 @@
 #include "platform/ncurses_terminal.h"
 
-#include "platform/colour_map.h"
 #include "platform/frame_renderer.h"
 #include "platform/key_codes.h"
 #include "platform/key_decoder.h"
+#include "platform/resize_signal.h"
+#include "platform/terminal_restore.h"
+#include "platform/terminfo_strings.h"
 #include "platform/write_all.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <string_view>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <ncursesw/curses.h>
-#include <ncursesw/term.h>
 
 namespace platform {
 
 namespace {
 
-// What a signal handler needs to put the terminal back, kept where it can
-// reach it without allocating.
-struct RestoreState {
-    volatile sig_atomic_t armed = 0;
-    int tty_fd = -1;
-    int out_fd = -1;
-    termios saved{};
-    bool have_termios = false;
-    char bytes[512] = {};
-    std::size_t length = 0;
-};
-RestoreState g_restore;
-
 NcursesTerminal::Impl* g_active = nullptr;
-int g_winch_pipe[2] = {-1, -1};
-
-// Every signal whose default action ends the process (SIGKILL cannot be caught).
-bool ends_process(int sig) {
-    switch (sig) {
-    case SIGHUP: case SIGINT: case SIGQUIT: case SIGILL: case SIGTRAP: case SIGABRT: case SIGBUS: case SIGFPE:
-    case SIGUSR1: case SIGSEGV: case SIGUSR2: case SIGPIPE: case SIGALRM: case SIGTERM: case SIGXCPU: case SIGXFSZ:
-    case SIGVTALRM: case SIGPROF: case SIGIO: case SIGSYS:
-#ifdef SIGSTKFLT
-    case SIGSTKFLT:
-#endif
-#ifdef SIGPWR
-    case SIGPWR:
-#endif
-        return true;
-    default:
-        return sig >= SIGRTMIN && sig <= SIGRTMAX;
-    }
-}
-
-constexpr int SIGNAL_SLOTS = 65;
-struct sigaction g_old_actions[SIGNAL_SLOTS];
-struct sigaction g_old_winch;
-bool g_handlers_installed = false;
-
-void restore_from_signal() {
-    if (!g_restore.armed) return;
-    g_restore.armed = 0;
-    write_all(g_restore.out_fd, std::string_view(g_restore.bytes, g_restore.length));
-    if (g_restore.have_termios) tcsetattr(g_restore.tty_fd, TCSANOW, &g_restore.saved);
-}
-
-void on_signal(int sig) {
-    int saved_errno = errno;
-    restore_from_signal();
-    if (sig > 0 && sig < SIGNAL_SLOTS) sigaction(sig, &g_old_actions[sig], nullptr);
-    errno = saved_errno;
-    // Delivered again when the handler returns, to whatever handled it before.
-    raise(sig);
-}
-
-void on_winch(int) {
-    int saved_errno = errno;
-    if (g_winch_pipe[1] >= 0) {
-        char c = 'w';
-        (void)!write(g_winch_pipe[1], &c, 1);
-    }
-    errno = saved_errno;
-}
-
-void install_handlers() {
-    if (g_handlers_installed) return;
-    for (int sig = 1; sig < SIGNAL_SLOTS && sig < NSIG; ++sig) {
-        if (!ends_process(sig)) continue;
-        struct sigaction old {};
-        if (sigaction(sig, nullptr, &old) != 0) continue;
-        g_old_actions[sig] = old;
-        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;  // e.g. started with nohup
-        struct sigaction sa {};
-        sa.sa_handler = on_signal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
-    }
-    struct sigaction sa {};
-    sa.sa_handler = on_winch;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &sa, &g_old_winch);
-    g_handlers_installed = true;
-}
-
-void remove_handlers() {
-    if (!g_handlers_installed) return;
-    for (int sig = 1; sig < SIGNAL_SLOTS && sig < NSIG; ++sig) {
-        if (!ends_process(sig)) continue;
-        struct sigaction current {};
-        sigaction(sig, nullptr, &current);
-        if (current.sa_handler == on_signal) sigaction(sig, &g_old_actions[sig], nullptr);
-    }
-    sigaction(SIGWINCH, &g_old_winch, nullptr);
-    g_handlers_installed = false;
-}
-
-// A string capability, or empty when the terminal has none.
-std::string capability(const char* name) {
-    char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
-}
-
-// Terminals that understand xterm's request for modified-key reports.
-bool knows_modified_keys(std::string_view term) {
-    for (std::string_view t : {"xterm", "tmux", "screen", "rxvt", "foot", "alacritty", "kitty", "wezterm",
-                               "vte", "gnome", "konsole", "st-", "contour"})
-        if (term.starts_with(t)) return true;
-    return false;
-}
 
 std::int64_t now_ms() {
     using namespace std::chrono;
@@ -161,7 +46,7 @@ struct NcursesTerminal::Impl {
     int out_fd = -1;
     std::string term_type;
     std::string error;
-    TERMINAL* term = nullptr;
+    bool loaded = false;  // the terminal's description
     bool open = false;
 
     std::string keypad_on, keypad_off, bell_bytes;
@@ -176,7 +61,7 @@ struct NcursesTerminal::Impl {
 
     int term_rows = 0, term_cols = 0;
     bool too_small = false;
-    std::function<void()> on_quit;
+    int ending = 0;  // keys::QUIT or keys::TERMINAL_LOST once it came
 
     KeyDecoder decoder;
 
@@ -199,62 +84,8 @@ struct NcursesTerminal::Impl {
     bool wait_input(int timeout_ms);
     void take_keys_while_small();
     std::string take_margins_answer(std::string_view bytes);
-    [[noreturn]] void quit();
     int next_key(bool wait);
 };
-
-namespace {
-
-std::string format(const std::string& capability, int a, int b) {
-    const char* s = tiparm(capability.c_str(), a, b);
-    return s ? s : "";
-}
-
-void terminal_size(int fd, int& rows, int& cols) {
-    winsize ws{};
-    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        rows = ws.ws_row;
-        cols = ws.ws_col;
-        return;
-    }
-    rows = std::max(tigetnum("lines"), 0);
-    cols = std::max(tigetnum("cols"), 0);
-}
-
-TerminalStrings terminal_strings(const std::string& term_type) {
-    TerminalStrings t;
-    t.clear = capability("clear");
-    t.cup = capability("cup");
-    t.csr = capability("csr");
-    t.smglr = capability("smglr");
-    t.mgc = capability("mgc");
-    t.indn = capability("indn");
-    t.ind = capability("ind");
-    t.rin = capability("rin");
-    t.ri = capability("ri");
-    t.sgr0 = capability("sgr0");
-    t.bold = capability("bold");
-    t.blink = capability("blink");
-    t.rev = capability("rev");
-    t.civis = capability("civis");
-    t.cnorm = capability("cnorm");
-    t.cursor_style = capability("Ss");
-    t.linux_console = term_type.starts_with("linux");
-    t.wraps_at_last_column = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-    t.format = format;
-    int colours = tigetnum("colors");
-    int pairs = tigetnum("pairs");
-    std::string setaf = capability("setaf"), setab = capability("setab");
-    t.mode = setaf.empty() || setab.empty() ? ColourMode::Mono : colour_mode(colours, pairs);
-    if (t.mode != ColourMode::Mono) {
-        for (int c = 0; c < 16; ++c)
-            if (c < 8 || t.mode == ColourMode::Sixteen) t.setaf[static_cast<std::size_t>(c)] = format(setaf, c, 0);
-        for (int c = 0; c < 8; ++c) t.setab[static_cast<std::size_t>(c)] = format(setab, c, 0);
-    }
-    return t;
-}
-
-}  // namespace
 
 bool NcursesTerminal::Impl::start(int in, int out_to, const char* type) {
     if (g_active != nullptr) {
@@ -275,33 +106,29 @@ bool NcursesTerminal::Impl::start(int in, int out_to, const char* type) {
     }
     use_utf8();
 
-    int lookup = 0;
-    if (setupterm(term_type.c_str(), out_fd, &lookup) != OK || cur_term == nullptr) {
+    if (!terminfo::load(term_type, out_fd)) {
         error = "unknown terminal type " + term_type;
         return false;
     }
-    term = cur_term;
-    TerminalStrings strings = terminal_strings(term_type);
+    loaded = true;
+    TerminalStrings strings = terminfo::renderer_strings(term_type);
     if (strings.cup.empty()) {
         error = "the terminal type " + term_type + " cannot place the cursor";
-        del_curterm(term);
-        term = nullptr;
+        terminfo::unload();
+        loaded = false;
         return false;
     }
 
-    g_restore.have_termios = tcgetattr(in_fd, &g_restore.saved) == 0;
-    g_restore.tty_fd = in_fd;
-    g_restore.out_fd = out_fd;
-
-    if (pipe2(g_winch_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    const bool have_modes = terminal_restore::save(in_fd, out_fd);
+    if (!resize_signal::start()) {
         error = "no pipe for resize signals";
         stop();
         return false;
     }
-    install_handlers();
+    terminal_restore::install_handlers();
 
-    if (g_restore.have_termios) {
-        termios raw = g_restore.saved;
+    if (have_modes) {
+        termios raw = terminal_restore::saved_modes();
         cfmakeraw(&raw);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
@@ -311,12 +138,12 @@ bool NcursesTerminal::Impl::start(int in, int out_to, const char* type) {
     g_active = this;
 
     renderer = std::make_unique<FrameRenderer>(strings);
-    keypad_on = capability("smkx");
-    keypad_off = capability("rmkx");
-    bell_bytes = capability("bel");
+    keypad_on = terminfo::capability("smkx");
+    keypad_off = terminfo::capability("rmkx");
+    bell_bytes = terminfo::capability("bel");
     if (bell_bytes.empty()) bell_bytes = "\a";
-    modified_keys = knows_modified_keys(term_type);
-    out += capability("smcup");
+    modified_keys = terminfo::knows_modified_keys(term_type);
+    out += terminfo::capability("smcup");
     out += keypad_on;
     if (modified_keys) out += "\033[>4;2m";
     out += strings.civis;
@@ -327,10 +154,10 @@ bool NcursesTerminal::Impl::start(int in, int out_to, const char* type) {
         asked_margins = true;
     }
 
-    terminal_size(out_fd, term_rows, term_cols);
+    terminfo::size(out_fd, term_rows, term_cols);
     renderer->resize(term_rows, term_cols);
     prepare_restore_bytes();
-    g_restore.armed = 1;
+    terminal_restore::arm();
 
     check_size();
     flush();
@@ -345,41 +172,34 @@ void NcursesTerminal::Impl::prepare_restore_bytes() {
     // the user's own cursor: the terminal's default shape
     if (term_type.starts_with("linux"))
         s += "\033[?0c";
-    else if (!capability("Ss").empty())
+    else if (!terminfo::capability("Ss").empty())
         s += "\033[0 q";
-    s += capability("sgr0");
-    s += capability("cnorm");
-    std::string rmcup = capability("rmcup");
+    s += terminfo::capability("sgr0");
+    s += terminfo::capability("cnorm");
+    std::string rmcup = terminfo::capability("rmcup");
     if (!rmcup.empty()) {
         s += rmcup;
     } else {
-        std::string cup = capability("cup");
-        if (!cup.empty() && term_rows > 0) s += format(cup, term_rows - 1, 0);
+        std::string cup = terminfo::capability("cup");
+        if (!cup.empty() && term_rows > 0) s += terminfo::format(cup, term_rows - 1, 0);
         s += "\r\n";
     }
-    std::size_t n = std::min(s.size(), sizeof g_restore.bytes);
-    std::memcpy(g_restore.bytes, s.data(), n);
-    g_restore.length = n;
+    terminal_restore::set_bytes(s);
 }
 
 void NcursesTerminal::Impl::stop() {
     if (open) {
         flush();
-        restore_from_signal();
+        terminal_restore::put_back();
         open = false;
     }
-    g_restore.armed = 0;
-    if (g_restore.have_termios) tcsetattr(in_fd, TCSANOW, &g_restore.saved);
-    g_restore.have_termios = false;
-    if (term) {
-        del_curterm(term);
-        term = nullptr;
+    terminal_restore::forget();
+    if (loaded) {
+        terminfo::unload();
+        loaded = false;
     }
-    remove_handlers();
-    for (int& fd : g_winch_pipe) {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
+    terminal_restore::remove_handlers();
+    resize_signal::stop();
     if (g_active == this) g_active = nullptr;
 }
 
@@ -387,10 +207,10 @@ void NcursesTerminal::Impl::draw_request() {
     std::string text = "Please enlarge the terminal to at least 80 x 25 (it is " + std::to_string(term_cols) + " x " +
                        std::to_string(term_rows) + ")";
     if (term_cols > 0 && text.size() > static_cast<std::size_t>(term_cols)) text.resize(static_cast<std::size_t>(term_cols));
-    out += capability("sgr0");
-    out += capability("clear");
+    out += terminfo::capability("sgr0");
+    out += terminfo::capability("clear");
     out += text;
-    out += capability("civis");
+    out += terminfo::capability("civis");
     renderer->invalidate();
     flush();
 }
@@ -408,7 +228,7 @@ void NcursesTerminal::Impl::check_size() {
 
 void NcursesTerminal::Impl::resized() {
     int rows = 0, cols = 0;
-    terminal_size(out_fd, rows, cols);
+    terminfo::size(out_fd, rows, cols);
     if (rows == 0 || cols == 0) return;
     term_rows = rows;
     term_cols = cols;
@@ -420,14 +240,12 @@ void NcursesTerminal::Impl::resized() {
 
 // Waits for bytes or a resize; false when the wait timed out.
 bool NcursesTerminal::Impl::wait_input(int timeout_ms) {
-    pollfd fds[2] = {{in_fd, POLLIN, 0}, {g_winch_pipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{in_fd, POLLIN, 0}, {resize_signal::fd(), POLLIN, 0}};
     int n = poll(fds, 2, timeout_ms);
     if (n < 0) return errno == EINTR;
     if (n == 0) return false;
     if (fds[1].revents & POLLIN) {
-        char buf[64];
-        while (read(g_winch_pipe[0], buf, sizeof buf) > 0) {
-        }
+        resize_signal::drain();
         resized();
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -439,9 +257,8 @@ bool NcursesTerminal::Impl::wait_input(int timeout_ms) {
             if (asked_margins) bytes = rest = take_margins_answer(bytes);
             decoder.feed(bytes, now_ms());
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-            // The terminal is gone: end as a hang-up does.
-            raise(SIGHUP);
-            _exit(128 + SIGHUP);
+            ending = keys::TERMINAL_LOST;
+            return true;
         }
     }
     take_keys_while_small();
@@ -466,24 +283,20 @@ std::string NcursesTerminal::Impl::take_margins_answer(std::string_view bytes) {
 // While the notice asks for a larger terminal, keys are dropped, but for
 // those that end the program.
 void NcursesTerminal::Impl::take_keys_while_small() {
-    while (too_small && decoder.has_key()) {
+    while (too_small && !ending && decoder.has_key()) {
         int key = decoder.pop();
-        if (key == keys::ESC || key == keys::CTRL_ESC || key == keys::ctrl('c')) quit();
+        if (key == keys::ESC || key == keys::CTRL_ESC || key == keys::ctrl('c')) ending = keys::QUIT;
     }
 }
 
-void NcursesTerminal::Impl::quit() {
-    if (on_quit) on_quit();
-    stop();
-    std::exit(EXIT_SUCCESS);
-}
-
-// The next key; when wait is false, looks at what has arrived without
-// waiting (but for settling an Esc that may start a sequence) and gives 0
-// when no key came. A key stays in the decoder until popped.
+// The next key, or the end that came; when wait is false, looks at what has
+// arrived without waiting (but for settling an Esc that may start a
+// sequence) and gives 0 when no key came. A key stays in the decoder until
+// popped.
 int NcursesTerminal::Impl::next_key(bool wait) {
     bool looked = false;
     for (;;) {
+        if (ending) return ending;
         while (decoder.has_key() && !too_small) {
             if (decoder.front() != KEY_UNMAPPED) return decoder.front();
             decoder.pop();
@@ -527,8 +340,9 @@ void NcursesTerminal::present(const Cells& cells, const Cursor& cursor) {
 
 int NcursesTerminal::read_key() {
     if (!impl_->open) return keys::CTRL_ESC;
-    impl_->next_key(true);
-    return impl_->decoder.pop();
+    const int key = impl_->next_key(true);
+    if (!impl_->ending) impl_->decoder.pop();
+    return key;
 }
 
 int NcursesTerminal::key_waiting() {
@@ -537,7 +351,7 @@ int NcursesTerminal::key_waiting() {
 }
 
 void NcursesTerminal::idle(int hundredths) {
-    if (!impl_->open || impl_->decoder.has_key()) return;
+    if (!impl_->open || impl_->ending || impl_->decoder.has_key()) return;
     if (!impl_->wait_input(hundredths * 10)) {
         impl_->decoder.idle(now_ms());
         impl_->take_keys_while_small();
@@ -547,8 +361,6 @@ void NcursesTerminal::idle(int hundredths) {
 void NcursesTerminal::moved(const AreaMove& move) {
     if (impl_->open) impl_->renderer->moved(move);
 }
-
-void NcursesTerminal::on_quit(std::function<void()> quit) { impl_->on_quit = std::move(quit); }
 
 NcursesTerminal::OutputCounts NcursesTerminal::output_counts() const { return impl_->counts; }
 
@@ -560,6 +372,6 @@ void restore_terminal() {
     if (g_active != nullptr) g_active->stop();
 }
 
-std::string curses_library_version() { return curses_version(); }
+std::string curses_library_version() { return terminfo::library_version(); }
 
 }  // namespace platform

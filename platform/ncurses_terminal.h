@@ -13,20 +13,21 @@
 //
 // A terminal smaller than 80 x 25 shows a one-line request to enlarge it;
 // until it is enlarged nothing else is drawn and keys typed are dropped,
-// but Esc, F12 and Ctrl+C end the program (the on_quit() action, then the
-// terminal is put back and the process exits). A resize redraws the whole
-// display.
+// but Esc, F12 and Ctrl+C, which make the terminal report keys::QUIT. A
+// terminal that is gone (its input ends or fails) reports
+// keys::TERMINAL_LOST. Either report stays: every later read_key() and
+// key_waiting() gives it again; what ends the program is the caller's. A
+// resize redraws the whole display.
 //
 // The terminal is put back as it was (screen, modes, the user's own cursor
 // shape) by end(), by the destructor, by restore_terminal(), at exit(), and
 // on every signal whose default action ends the process and that nobody
-// else has taken (the signal then takes its course). One NcursesTerminal
-// may be open at a time.
+// else has taken (the signal then takes its course: terminal_restore.h).
+// One NcursesTerminal may be open at a time.
 #pragma once
 
 #include "platform/terminal.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,11 +58,6 @@ public:
 
     // Puts the terminal back now; later calls do nothing.
     void end();
-
-    // What ends the program when the user quits from the request to enlarge
-    // the terminal; it may throw to unwind the program. Unset, or when it
-    // returns, the terminal is put back and the process exits with 0.
-    void on_quit(std::function<void()> quit);
 
     // The writes and bytes sent to the terminal so far.
     struct OutputCounts {

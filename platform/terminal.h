@@ -14,6 +14,12 @@
 // keyboard after every line it prints. A loop that polls for a key over a
 // stretch of time calls idle() between polls, which returns as soon as a key
 // arrives or the time has passed.
+//
+// A terminal may give keys::QUIT (the user asked to end where the program
+// cannot take keys) or keys::TERMINAL_LOST (no key can come any more) from
+// read_key() and key_waiting() instead of a key; from then on it gives the
+// same from both, and idle() returns at once. Ending the program is the
+// caller's part.
 #pragma once
 
 #include <array>

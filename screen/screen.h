@@ -41,10 +41,12 @@
 // (kit/menu_loop.h, tables/engine/scroll_table.h).
 //
 // Program end: the stop window's Esc and the device-error window's Abort
-// throw EndProgram; the windows' OpenWindow objects restore what they covered
-// as it passes, and main catches it and ends with its status: 1 after
-// Abort, so that a script sees it, 0 otherwise. Nothing else in the program
-// throws.
+// throw EndProgram, and so do read_key() and key_waiting() when the
+// terminal reports a quit or its loss (platform/terminal.h); the windows'
+// OpenWindow objects restore what they covered as it passes, and main
+// catches it and ends with its status: 1 after Abort, so that a script sees
+// it, 0 otherwise; after a lost terminal as a hang-up does. Nothing else in
+// the program throws.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +68,8 @@
 namespace screen {
 
 struct EndProgram {
-    int status = 0;  // the program's exit status
+    int status = 0;              // the program's exit status
+    bool terminal_lost = false;  // the program ends as a hang-up does
 };
 
 // ---- Devices and service state -------------------------------------------

@@ -71,9 +71,20 @@ void present() {
     d.presented();
 }
 
+namespace {
+
+// The terminal's report that the program is to end ends it.
+int unless_ending(int key) {
+    if (key == keys::QUIT) throw EndProgram{};
+    if (key == keys::TERMINAL_LOST) throw EndProgram{.terminal_lost = true};
+    return key;
+}
+
+}  // namespace
+
 int wait_key() {
     present();
-    int key = state().terminal->read_key();
+    int key = unless_ending(state().terminal->read_key());
     State& s = state();
     if (s.notice) {
         s.notice.reset();
@@ -161,7 +172,7 @@ int read_key() {
     return key;
 }
 
-int key_waiting() { return state().terminal->key_waiting(); }
+int key_waiting() { return detail::unless_ending(state().terminal->key_waiting()); }
 
 void idle(int hundredths) { state().terminal->idle(hundredths); }
 

@@ -39,8 +39,8 @@ public:
     }
     ~Pty() {
         stop_ = true;
-        reader_.join();
-        close(master_);
+        if (reader_.joinable()) reader_.join();
+        if (master_ >= 0) close(master_);
         close(slave_);
     }
     Pty(const Pty&) = delete;
@@ -48,6 +48,14 @@ public:
 
     int slave() const { return slave_; }
     int master() const { return master_; }
+
+    // Closes the terminal's side, as a terminal window that is closed does.
+    void hang_up() {
+        stop_ = true;
+        reader_.join();
+        close(master_);
+        master_ = -1;
+    }
 
     // fork() with the reader thread stopped, so that the child does not start
     // with a lock that thread held at the fork (the allocator's, the
@@ -496,48 +504,54 @@ TEST(NcursesTerminalSignals, RestoreTerminalPutsBackTheOpenTerminal) {
     EXPECT_EQ(pty.take(), "");
 }
 
-TEST_F(NcursesTerminalTest, EscF12AndCtrlCQuitFromTheRequestToEnlarge) {
-    struct Quit {};
+// The terminal reports a quit and leaves ending the program to its caller:
+// the terminal stays as it is until end().
+TEST_F(NcursesTerminalTest, EscF12AndCtrlCFromTheRequestToEnlargeReportAQuit) {
     for (std::string_view key : {"\x1b", "\x1b[24~", "\x03"}) {
         open("xterm-256color", 20, 70);
         EXPECT_EQ(vt_->text(1, 1, 47), "Please enlarge the terminal to at least 80 x 25");
-        term_->on_quit([] { throw Quit{}; });
         pty_->type("x");  // any other key is dropped
         pty_->type(key);
-        bool quit = false;
+        int got = 0;
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        try {
-            while (std::chrono::steady_clock::now() < until) {
-                EXPECT_EQ(term_->key_waiting(), 0);
-                term_->idle(5);
-            }
-        } catch (const Quit&) {
-            quit = true;
+        while (got == 0 && std::chrono::steady_clock::now() < until) {
+            got = term_->key_waiting();
+            if (got == 0) term_->idle(5);
         }
-        EXPECT_TRUE(quit) << testing::PrintToString(key);
+        EXPECT_EQ(got, k::QUIT) << testing::PrintToString(key);
+        EXPECT_EQ(term_->read_key(), k::QUIT);  // and it stays
+        EXPECT_EQ(term_->key_waiting(), k::QUIT);
+        EXPECT_FALSE(contains(settle(), "\x1b[?1049l"));
+        term_->end();
+        EXPECT_TRUE(contains(settle(), "\x1b[?1049l"));
         TearDown();
     }
 }
 
-TEST(NcursesTerminalQuit, WithoutAQuitActionTheTerminalIsPutBackAndTheProcessEnds) {
-    Pty pty(20, 70);
-    pid_t child = pty.fork_child();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(20);
-        platform::NcursesTerminal term(pty.slave(), pty.slave(), "xterm-256color");
-        term.read_key();
-        _exit(3);
+// A terminal that goes away (its window closed) is reported, to read_key()
+// as to key_waiting(), and the process goes on to end as it decides.
+TEST_F(NcursesTerminalTest, ALostTerminalIsReportedAndTheProcessGoesOn) {
+    for (bool waiting : {true, false}) {
+        open();
+        present(sample_screen());
+        pty_->hang_up();
+        if (waiting) {
+            EXPECT_EQ(term_->read_key(), k::TERMINAL_LOST);
+        } else {
+            int got = 0;
+            for (int i = 0; i < 500 && got == 0; ++i) {
+                got = term_->key_waiting();
+                if (got == 0) term_->idle(1);
+            }
+            EXPECT_EQ(got, k::TERMINAL_LOST);
+        }
+        EXPECT_EQ(term_->key_waiting(), k::TERMINAL_LOST);
+        EXPECT_EQ(term_->read_key(), k::TERMINAL_LOST);
+        term_->present(sample_screen(), Cursor{.visible = true});
+        term_->end();
+        term_.reset();
+        pty_.reset();
     }
-    pty.wait_for("Please enlarge");
-    pty.type("\x03");
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(contains(pty.take(), "\x1b[?1049l"));
-    termios t{};
-    tcgetattr(pty.slave(), &t);
-    EXPECT_TRUE(t.c_lflag & ECHO);
 }
 
 TEST(NcursesTerminalSetup, WithoutATerminalNothingIsWritten) {
