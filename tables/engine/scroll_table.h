@@ -86,10 +86,11 @@ public:
     ScrollTable(const ScrollTable&) = delete;
     ScrollTable& operator=(const ScrollTable&) = delete;
 
-    // One call of the table: opens its window, runs its key loop and closes
-    // it again.
-    // Before: REQUEST is the caller's request (PICK: a pick list) and the
-    // buffer holds the record to open at (Range::open).
+    // One call of the table: opens its window, asks for the read cache on
+    // the browse key, runs its key loop, and drops the cache and closes the
+    // window again on every way out.
+    // Before: REQUEST is the caller's request; with PICK the table is a pick
+    // list and the buffer holds the record it opens at (Range::open).
     // After: REQUEST is the request it was given, except after a pick (Enter
     // on a row in a pick list): DONE, with the chosen record in the buffer
     // as the file's current record. Otherwise the buffer and the current

@@ -7,6 +7,9 @@
 // records read (rows left over are blanked), the highlight is on the row
 // named, the file's buffer is blank and the current record is the last one
 // read. REQUEST is left as it was unless an operation says otherwise.
+//
+// A view is the table's own (scroll_table.cpp): a policy gets one in each
+// call and keeps it no longer.
 #pragma once
 
 #include <cstdint>
