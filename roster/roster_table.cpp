@@ -16,7 +16,7 @@ namespace roster {
 
 namespace keys = screen::keys;
 using records::ClearTo;
-using tables::ScrollTable;
+using tables::TableView;
 
 std::int64_t next_record_number(records::RecordFile& file) {
     file.set(records::ROS_AUTONUMBER);
@@ -41,30 +41,11 @@ void store_text(const screen::Var& var, std::string_view text) {
         var.text[i] = static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : ' ';
 }
 
-// Numbering on add and F3, shared by every roster table.
-class RosterHooks : public tables::TableHooks {
+// Record numbering, shared by every roster table: the new record gets the
+// next record number, and over F3 the copied record's fields.
+class RecordNumbering : public tables::AddPolicy {
 public:
-    void before_accept(ScrollTable&) override { screen::alert(keys::F3); }
-
-    // F3 on a row: the add form, as after Ins, with the highlighted record's
-    // fields and notes filled in under the new record number.
-    bool table_key(ScrollTable& t, int key) override {
-        if (key != keys::F3) return false;
-        if (!t.read_highlighted()) {
-            screen::beep();
-            return true;
-        }
-        copy_ = records::ROS;
-        t.call_add_form();
-        copy_.reset();
-        if (REQUEST == kit::DONE) {
-            t.set_target(t.file().position());
-            t.position_at_target();
-        }
-        return true;
-    }
-
-    bool can_add(ScrollTable& t) override {
+    bool can_add(TableView& t) override {
         next_ = next_record_number(t.file());
         if (next_ < 1 || next_ > LAST_RECORD_NUMBER) {
             screen::beep();
@@ -72,10 +53,21 @@ public:
         }
         return true;
     }
-    void prepare_add(ScrollTable& t) override {
-        t.file().clear(ClearTo::Blank);
+    void prepare_add(TableView&) override {
         if (copy_) records::ROS = *copy_;
         records::ROS.RECORDNUMBER.units = next_;
+    }
+
+    // F3 on a row: the add form, as after Ins, with the highlighted record's
+    // fields and notes filled in under the new record number.
+    void add_copy(TableView& t) {
+        if (!t.read_highlighted()) {
+            screen::beep();
+            return;
+        }
+        copy_ = records::ROS;
+        t.add();
+        copy_.reset();
     }
 
 private:
@@ -83,16 +75,39 @@ private:
     std::optional<records::RosRecord> copy_;  // while F3's add form is open
 };
 
-class LocatorHooks : public RosterHooks {
+// The keys every roster table takes: F3, add a copy.
+class CopyKey : public tables::KeyFilter {
 public:
-    explicit LocatorHooks(const Locator& locator) : locator_(locator), text_(static_cast<std::size_t>(locator.length), ' ') {}
+    explicit CopyKey(RecordNumbering& numbering) : numbering_(numbering) {}
 
-    void open_page(ScrollTable& t) override {
-        t.first_page();
-        restart();
+    void alert(TableView&) override { screen::alert(keys::F3); }
+
+    bool key(TableView& t, int key) override {
+        if (key != keys::F3) return false;
+        numbering_.add_copy(t);
+        return true;
     }
 
-    void field_two(ScrollTable&, int key) override {
+private:
+    RecordNumbering& numbering_;
+};
+
+// The whole roster. The roster tables are no pick lists: they open at the
+// first page.
+class WholeRoster : public tables::Range {
+public:
+    void open(TableView& t) override { t.show_first_page(); }
+};
+
+// The type-ahead locator, ahead of F3.
+class TypeAhead : public CopyKey {
+public:
+    TypeAhead(const Locator& locator, RecordNumbering& numbering)
+        : CopyKey(numbering), locator_(locator), text_(static_cast<std::size_t>(locator.length), ' ') {}
+
+    void open(TableView&) override { restart(); }
+
+    void field_two(TableView&, int key) override {
         if (key == keys::ESC) {
             screen::select_field(1);
             count_ = 0;
@@ -104,7 +119,7 @@ public:
         }
     }
 
-    bool table_key(ScrollTable& t, int key) override {
+    bool key(TableView& t, int key) override {
         if (is_character(key)) {
             if (count_ < locator_.length) text_[static_cast<std::size_t>(count_++)] = static_cast<char>(key);
         } else if (key == keys::BACKSPACE) {
@@ -124,7 +139,7 @@ public:
         const int waiting = pause();
         if (locator_key(key) && locator_key(waiting)) return true;
         if (count_ > 0) locate(t);
-        return RosterHooks::table_key(t, key);
+        return CopyKey::key(t, key);
     }
 
 private:
@@ -161,26 +176,25 @@ private:
         }
     }
 
-    void locate(ScrollTable& t) {
+    void locate(TableView& t) {
         records::RecordFile& file = t.file();
-        const tables::TableDef& def = t.def();
         file.clear(ClearTo::Low);
         store_text(locator_.field, typed());
-        file.set_by_value(def.key);
+        file.set_by_value(t.key());
         file.next();
+        std::int64_t found = 0;
         if (records::error_code() == 0) {
-            t.set_target(file.position());
+            found = file.position();
             file.skip(-1);
         } else {
             // Past the last record: the last record, highlighted on the last page.
-            file.set(def.key);
+            file.set(t.key());
             file.previous();
             if (records::error_code() != 0) return;
-            t.set_target(file.position());
-            file.set_by_value(def.key, t.target());
+            found = file.position();
+            file.set_by_value(t.key(), found);
         }
-        t.page().clear();
-        t.fill_from_current();
+        t.show_from_current(found);
     }
 
     const Locator& locator_;
@@ -188,55 +202,45 @@ private:
     int count_ = 0;
 };
 
-class CategoryHooks : public RosterHooks {
+// One category-type: the one in ROS:CATEGORY when the table is called.
+class CategoryRange : public WholeRoster {
 public:
-    explicit CategoryHooks(screen::DisplayId line) : line_(line) {}
+    explicit CategoryRange(screen::DisplayId line) : line_(line) {}
 
-    void open_page(ScrollTable& t) override {
+    const records::Text<30>& value() const { return range_; }
+
+    void open(TableView& t) override {
         range_ = records::ROS.CATEGORY;
-        t.first_page();
+        t.show_first_page();
     }
 
-    void before_accept(ScrollTable& t) override {
-        RosterHooks::before_accept(t);
+    void before_accept(TableView& t) override {
         records::ROS.CATEGORY = range_;
         screen::assign(line_, range_);
         // An empty category-type: the point field would give way at once and
         // open the add form; the user first sees the empty table and may leave.
-        if (t.page().empty() && t.usable() && screen::next_field() == tables::POINT_FIELD) {
+        if (t.empty() && t.usable() && screen::next_field() == tables::POINT_FIELD) {
             const int key = screen::read_key();
             if (key == keys::ESC || key == keys::CTRL_ESC) screen::select_field(1);
         }
     }
 
-    bool field_one(ScrollTable& t, int key) override {
-        if (key == keys::ESC || !t.usable()) return true;
-        t.first_page();
-        t.set_usable(true);
-        return false;
-    }
-
-    void to_start(ScrollTable& t) override {
+    void to_start(TableView& t) override {
         t.file().clear(ClearTo::Low);
         records::ROS.CATEGORY = range_;
-        t.file().set_by_value(t.def().key);
+        t.file().set_by_value(t.key());
     }
 
-    void to_end(ScrollTable& t) override {
+    void to_end(TableView& t) override {
         t.file().clear(ClearTo::High);
         records::ROS.CATEGORY = range_;
-        t.file().set_by_value(t.def().key);
+        t.file().set_by_value(t.key());
     }
 
-    bool in_range(ScrollTable&) override {
+    bool in_range(TableView&) override {
         if (records::same_key_text(records::ROS.CATEGORY.c.data(), range_.c.data(), range_.width)) return true;
         records::ROS.CATEGORY = range_;
         return false;
-    }
-
-    void prepare_add(ScrollTable& t) override {
-        RosterHooks::prepare_add(t);
-        records::ROS.CATEGORY = range_;
     }
 
 private:
@@ -244,15 +248,45 @@ private:
     records::Text<30> range_;
 };
 
+// A new record of a category table starts in its category-type.
+class CategoryNumbering : public RecordNumbering {
+public:
+    explicit CategoryNumbering(const CategoryRange& range) : range_(range) {}
+
+    void prepare_add(TableView& t) override {
+        RecordNumbering::prepare_add(t);
+        records::ROS.CATEGORY = range_.value();
+    }
+
+private:
+    const CategoryRange& range_;
+};
+
+// F3, and field 1 reached by any key but Esc shows the first page again.
+class CategoryKeys : public CopyKey {
+public:
+    using CopyKey::CopyKey;
+
+    bool field_one(TableView& t, int key) override {
+        if (key == keys::ESC || !t.usable()) return true;
+        t.show_first_page();
+        return false;
+    }
+};
+
 }  // namespace
 
 void run_roster_table(const RosterTableDef& def) {
     if (def.category_range) {
-        CategoryHooks hooks(def.category);
-        tables::run_table(def.table, hooks);
+        CategoryRange range(def.category);
+        CategoryNumbering numbering(range);
+        CategoryKeys keys(numbering);
+        tables::run_table(def.table, {.range = &range, .add = &numbering, .keys = &keys});
     } else {
-        LocatorHooks hooks(def.locator);
-        tables::run_table(def.table, hooks);
+        WholeRoster range;
+        RecordNumbering numbering;
+        TypeAhead keys(def.locator, numbering);
+        tables::run_table(def.table, {.range = &range, .add = &numbering, .keys = &keys});
     }
 }
 

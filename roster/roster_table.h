@@ -1,5 +1,7 @@
 // The roster tables: scrolling tables over ROSTER.DAT (tables/engine/scroll_table.h)
-// with what every roster table adds to a lookup table.
+// with what every roster table adds to a lookup table, each through one of
+// the table's policies: the numbering an AddPolicy, F3 and the locator a
+// KeyFilter, the whole roster or one category-type a Range.
 //
 // - Record numbering: Ins (or an empty table) gives the new record the
 //   highest ROS:RECORDNUMBER in ROS:AUTONUMBER order plus 1, 1 in an empty

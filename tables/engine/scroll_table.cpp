@@ -13,29 +13,6 @@ namespace tables {
 namespace keys = screen::keys;
 using records::ClearTo;
 
-// ---- Hooks: the lookup tables' behaviour ------------------------------------
-
-void TableHooks::open_page(ScrollTable& t) { t.standard_open(); }
-
-bool TableHooks::field_one(ScrollTable& t, int key) { return key == keys::ESC || !t.usable(); }
-
-void TableHooks::field_two(ScrollTable&, int key) { screen::select_field(key == keys::ESC ? 1 : POINT_FIELD); }
-
-void TableHooks::to_start(ScrollTable& t) {
-    t.file().clear(ClearTo::Low);
-    t.file().set(t.def().key);
-}
-
-void TableHooks::to_end(ScrollTable& t) {
-    t.file().clear(ClearTo::High);
-    t.file().set(t.def().key);
-}
-
-void TableHooks::lost_row(ScrollTable& t) {
-    t.set_target(0);
-    t.position_at_target();
-}
-
 std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
                                     std::vector<screen::Item> shown) {
     shown.push_back(screen::Point{.row = rows.first, .col = cols.first, .height = 1,
@@ -50,15 +27,20 @@ std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlig
 
 // ---- Read steps ---------------------------------------------------------------
 
-ScrollTable::ScrollTable(const TableDef& def, TableHooks& hooks)
-    : def_(def), hooks_(hooks), entry_(table_entry(def)), page_(entry_.fields, def.page_size) {}
+ScrollTable::ScrollTable(const TableDef& def, const TablePolicies& policies)
+    : def_(def),
+      range_(policies.range ? *policies.range : whole_file_),
+      add_(policies.add ? *policies.add : blank_record_),
+      keys_(policies.keys ? *policies.keys : no_keys_),
+      entry_(table_entry(def)),
+      page_(entry_.fields, def.page_size) {}
 
 // A read that reports an error has read nothing, whatever the flags said.
 void ScrollTable::read_forward() {
     found_ = false;
     if (file().eof()) return;
     file().next();
-    if (kit::read_failed(file()) || !hooks_.in_range(*this)) return;
+    if (kit::read_failed(file()) || !range_.in_range(view_)) return;
     found_ = true;
     page_.push_back(file().position());
 }
@@ -67,7 +49,7 @@ void ScrollTable::read_backward() {
     found_ = false;
     if (file().bof()) return;
     file().previous();
-    if (kit::read_failed(file()) || !hooks_.in_range(*this)) return;
+    if (kit::read_failed(file()) || !range_.in_range(view_)) return;
     found_ = true;
     page_.push_front(file().position());
 }
@@ -113,7 +95,7 @@ void ScrollTable::show_page() {
 
 void ScrollTable::first_page() {
     page_.clear();
-    hooks_.to_start(*this);
+    range_.to_start(view_);
     for (int n = 0; n < def_.page_size; ++n) {
         read_forward();
         if (!found_) break;
@@ -126,7 +108,7 @@ void ScrollTable::first_page() {
 void ScrollTable::last_page() {
     int remembered = highlight();
     page_.clear();
-    hooks_.to_end(*this);
+    range_.to_end(view_);
     for (int n = 0; n < def_.page_size; ++n) {
         read_backward();
         if (!found_) break;
@@ -192,28 +174,14 @@ void ScrollTable::scroll_rows(int count) { screen::scroll(area_row_, area_col_, 
 
 // ---- Start, key loop, leaving ---------------------------------------------------
 
-void ScrollTable::standard_open() {
-    if (pick_mode()) {
-        target_ = file().position();
-        if (target_ == 0) {
-            file().set_by_value(def_.key);
-            file().next();
-            target_ = file().position();
-        }
-        position_at_target();
-    } else {
-        first_page();
-    }
-}
-
 void ScrollTable::call_add_form() {
     REQUEST = kit::ADD;
-    if (!hooks_.can_add(*this)) {
+    if (!add_.can_add(view_)) {
         file().get(0);
         return;
     }
     file().clear(ClearTo::Blank);
-    hooks_.prepare_add(*this);
+    add_.prepare_add(view_);
     file().get(0);
     def_.form();
 }
@@ -242,7 +210,8 @@ void ScrollTable::run() {
     area_width_ = screen::field_width(POINT_FIELD);
     ReadCache cache(file(), def_.key);
 
-    hooks_.open_page(*this);
+    range_.open(view_);
+    keys_.open(view_);
     usable_ = true;
     // The first accept starts at the rows: passing fields 1 and 2 would
     // answer the key code the caller left (the Esc that closed another
@@ -253,7 +222,8 @@ void ScrollTable::run() {
         REQUEST = saved_request_;
         kit::KeyLoop::standard_alerts();
         if (def_.help) screen::alert(keys::F1);
-        hooks_.before_accept(*this);
+        keys_.alert(view_);
+        range_.before_accept(view_);
         const kit::Accepted a = loop.accept();
         const int key = a.key;
         const int field = a.field;
@@ -269,11 +239,11 @@ void ScrollTable::run() {
         if (key == keys::CTRL_ESC) break;
         if (field != POINT_FIELD && kit::complete_on_f10(key)) continue;
         if (field == 1) {
-            if (hooks_.field_one(*this, key)) break;
+            if (keys_.field_one(view_, key)) break;
             continue;
         }
         if (field == 2) {
-            hooks_.field_two(*this, key);
+            keys_.field_two(view_, key);
             continue;
         }
         if (field != POINT_FIELD) continue;
@@ -292,7 +262,7 @@ void ScrollTable::run() {
         // Back to the rows after every key: the accept would otherwise pass
         // field 1 with the last key code, which may be the Esc that closed a
         // form or the help window.
-        if (!hooks_.table_key(*this, key) && act(key, shown)) break;
+        if (!keys_.key(view_, key) && act(key, shown)) break;
         screen::select_field(POINT_FIELD);
     }
     page_.clear();
@@ -302,11 +272,7 @@ void ScrollTable::run() {
 bool ScrollTable::act(int key, Shown shown) {
     switch (key) {
     case keys::INS:
-        call_add_form();
-        if (REQUEST == kit::DONE) {
-            target_ = file().position();
-            position_at_target();
-        }
+        view_.add();
         break;
     case keys::ENTER:
     case keys::F10: {
@@ -323,7 +289,10 @@ bool ScrollTable::act(int key, Shown shown) {
                 position_at_target();
             }
         } else {
-            hooks_.lost_row(*this);
+            // The row's record is gone: the page from the first record
+            // at or after the buffer's key value.
+            target_ = 0;
+            position_at_target();
         }
         break;
     }
@@ -391,14 +360,35 @@ bool ScrollTable::act(int key, Shown shown) {
     return false;
 }
 
-void run_table(const TableDef& def) {
-    TableHooks standard;
-    run_table(def, standard);
+void run_table(const TableDef& def, const TablePolicies& policies) {
+    ScrollTable table(def, policies);
+    table.run();
 }
 
-void run_table(const TableDef& def, TableHooks& hooks) {
-    ScrollTable table(def, hooks);
-    table.run();
+// ---- What the policies see ------------------------------------------------------
+
+records::RecordFile& TableView::file() const { return table_.file(); }
+records::Key TableView::key() const { return table_.def_.key; }
+bool TableView::picking() const { return table_.pick_mode(); }
+bool TableView::empty() const { return table_.page_.empty(); }
+bool TableView::usable() const { return table_.usable_; }
+bool TableView::read_highlighted() { return table_.read_highlighted(); }
+void TableView::show_first_page() { table_.first_page(); }
+
+void TableView::show_at(std::int64_t position) {
+    table_.target_ = position;
+    table_.position_at_target();
+}
+
+void TableView::show_from_current(std::int64_t target) {
+    table_.target_ = target;
+    table_.page_.clear();
+    table_.fill_from_current();
+}
+
+void TableView::add() {
+    table_.call_add_form();
+    if (REQUEST == kit::DONE) show_at(file().position());
 }
 
 }  // namespace tables

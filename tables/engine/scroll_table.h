@@ -18,12 +18,13 @@
 // and a one-row move scrolls the page rows on the screen instead of drawing
 // them again.
 //
-// The roster tables are instances with TableHooks: the type-ahead locator
-// (table_key, field_two), record numbering on add (can_add, prepare_add), a
-// range of one category-type (to_start, to_end, in_range, open_page,
-// field_one, before_accept). A hook sees the table through the public operations of
-// ScrollTable below, which are the read steps and page operations the
-// lookup tables use themselves.
+// What a table can vary is three small policies, each with the lookup
+// tables' behaviour as its default: a Range (range.h: which records it shows
+// and where it opens), an AddPolicy (add_policy.h: what a new record starts
+// with) and a KeyFilter (key_filter.h: keys it takes before the table acts,
+// and its two leading placeholders). They see the table through a TableView
+// (table_view.h); the page, its read steps and its moves stay inside
+// ScrollTable.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,12 @@
 #include "kit/window_parts.h"
 #include "records/record_file.h"
 #include "screen/window.h"
+#include "tables/engine/add_policy.h"
+#include "tables/engine/key_filter.h"
 #include "tables/engine/page_list.h"
+#include "tables/engine/range.h"
 #include "tables/engine/table_entry.h"
+#include "tables/engine/table_view.h"
 
 namespace tables {
 
@@ -66,101 +71,88 @@ inline constexpr int POINT_FIELD = 3;
 std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
                                     std::vector<screen::Item> shown);
 
-class ScrollTable;
-
-// Where a table differs from the lookup tables. Every hook has the lookup
-// tables' behaviour as its default.
-class TableHooks {
-public:
-    virtual ~TableHooks() = default;
-    // Start, after the window is open and the read cache asked for: the
-    // first page shown (pick mode: at the caller's record; else the first).
-    // The first accept then starts at the point field.
-    virtual void open_page(ScrollTable& t);
-    // Before every accept, after REQUEST is put back and the alerts set.
-    virtual void before_accept(ScrollTable&) {}
-    // The accept returned at field 1: true leaves the table.
-    virtual bool field_one(ScrollTable& t, int key);
-    // The accept returned at field 2: selects the field the next accept starts at.
-    virtual void field_two(ScrollTable& t, int key);
-    // Field 3 with rows, before the table acts on the key: true when the
-    // hook has dealt with it (the table goes straight back to the accept).
-    virtual bool table_key(ScrollTable&, int) { return false; }
-    // Adding, with REQUEST ADD, before the buffer is cleared: false declines
-    // the add (the form is not called, the file is left with no current
-    // record and REQUEST stays ADD, as after a form left without adding).
-    virtual bool can_add(ScrollTable&) { return true; }
-    // Adding: the buffer is cleared and REQUEST is ADD; the hook may fill the
-    // buffer in. The file is then left with no current record and the form called.
-    virtual void prepare_add(ScrollTable&) {}
-    // First page and last page: clear the buffer to low (high) values and
-    // position the file at the start (end) of what the table shows.
-    virtual void to_start(ScrollTable& t);
-    virtual void to_end(ScrollTable& t);
-    // After a read step read a record: false when it lies outside what the
-    // table shows (the read step then counts as finding nothing).
-    virtual bool in_range(ScrollTable&) { return true; }
-    // Enter or F10 on a row whose record can no longer be read.
-    virtual void lost_row(ScrollTable& t);
+// What a table varies; each policy left out is the lookup tables' own.
+// The policies must outlive the call of the table.
+struct TablePolicies {
+    Range* range = nullptr;     // the whole file, opened at the caller's record when picking
+    AddPolicy* add = nullptr;   // every add allowed, from a blank buffer
+    KeyFilter* keys = nullptr;  // no key taken; Esc at field 1 leaves
 };
 
 class ScrollTable {
 public:
-    ScrollTable(const TableDef& def, TableHooks& hooks);
+    // def and the policies must outlive the table.
+    ScrollTable(const TableDef& def, const TablePolicies& policies);
     ScrollTable(const ScrollTable&) = delete;
     ScrollTable& operator=(const ScrollTable&) = delete;
 
-    // Start, key loop and leaving.
+    // One call of the table: opens its window, asks for the read cache on
+    // the browse key, runs its key loop, and drops the cache and closes the
+    // window again on every way out.
+    // Before: REQUEST is the caller's request; with PICK the table is a pick
+    // list and the buffer holds the record it opens at (Range::open).
+    // After: REQUEST is the request it was given, except after a pick (Enter
+    // on a row in a pick list): DONE, with the chosen record in the buffer
+    // as the file's current record. Otherwise the buffer and the current
+    // record are as the table's last move left them.
     void run();
 
-    const TableDef& def() const { return def_; }
-    records::RecordFile& file() const { return def_.file(); }
-    PageList& page() { return page_; }
-    int& highlight() { return *def_.row; }
-    std::int16_t saved_request() const { return saved_request_; }
-    bool pick_mode() const { return saved_request_ == kit::PICK; }
-    std::int64_t target() const { return target_; }
-    void set_target(std::int64_t position) { target_ = position; }
-    bool found() const { return found_; }
-    bool usable() const { return usable_; }
-    void set_usable(bool usable) { usable_ = usable; }
-
-    // Read steps: each reads at most one record in the browse key's order and
-    // sets found().
-    void read_forward();
-    void read_backward();
-    void position_after_last();
-    void position_on_first();
-
-    // Page operations.
-    void show_page();
-    void first_page();
-    void last_page();
-    void fill_from_current();
-    void position_at_target();
-    void refill_from_first_row();
-    bool read_highlighted();
-
-    // The lookup tables' opening page (TableHooks::open_page's default).
-    void standard_open();
-    // Adding from the table: REQUEST ADD, can_add, clear, prepare_add, no
-    // current record, the form.
-    void call_add_form();
-    // Shows entry i in row i (the highlight row is left on i).
-    void show_row(int i);
-
 private:
+    friend class TableView;
+
     // What the last key left on the page: the first or the last page as
     // first_page() or last_page() read it. Another Ctrl+PgUp or Ctrl+PgDn
     // would read the same records again, so it only moves the highlight.
     enum class Shown { Other, FirstPage, LastPage };
+
+    records::RecordFile& file() const { return def_.file(); }
+    int& highlight() { return *def_.row; }
+    bool pick_mode() const { return saved_request_ == kit::PICK; }
+
+    // Read steps: each reads at most one record in the browse key's order,
+    // adds it to the page (at the end, at the front) when Range::in_range
+    // takes it, and sets found_.
+    void read_forward();
+    void read_backward();
+    // Position the file after the page's last row, before its first row.
+    void position_after_last();
+    void position_on_first();
+
+    // Shows the page list in the rows (the highlight on target_'s row when
+    // it is there), blanks the rows left over, then clears target_ and the
+    // buffer.
+    void show_page();
+    // Shows entry i in row i (the highlight row is left on i).
+    void show_row(int i);
+    // The page from Range::to_start forward, the first row highlighted;
+    // from Range::to_end backward, the highlight kept on its row.
+    void first_page();
+    void last_page();
+    // Reads forward from the file's position up to a page and shows it; an
+    // empty page that reads nothing shows the last page instead.
+    void fill_from_current();
+    // The page from the record at target_ (0: from the buffer's key value).
+    void position_at_target();
+    // The page again from its first row's record (the first page when empty).
+    void refill_from_first_row();
+    // The highlighted row's record into the buffer; false when none or unreadable.
+    bool read_highlighted();
+    // REQUEST ADD, AddPolicy::can_add, a blank buffer, AddPolicy::prepare_add,
+    // no current record, the form.
+    void call_add_form();
 
     bool act(int key, Shown shown);
     void keep_page(Shown shown);
     void scroll_rows(int count);
 
     const TableDef& def_;
-    TableHooks& hooks_;
+    Range whole_file_;
+    AddPolicy blank_record_;
+    KeyFilter no_keys_;
+    Range& range_;
+    AddPolicy& add_;
+    KeyFilter& keys_;
+    TableView view_{*this};
     const TableEntry entry_;
     PageList page_;
     std::int16_t saved_request_ = 0;
@@ -172,8 +164,7 @@ private:
     int area_row_ = 1, area_col_ = 1, area_width_ = 1;
 };
 
-// One call of a table.
-void run_table(const TableDef& def);
-void run_table(const TableDef& def, TableHooks& hooks);
+// One call of a table (ScrollTable::run).
+void run_table(const TableDef& def, const TablePolicies& policies = {});
 
 }  // namespace tables
