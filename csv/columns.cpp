@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "values/ascii.h"
+
 namespace csv {
 
 namespace {
@@ -103,9 +105,7 @@ std::optional<File> file_named(std::string_view name) {
         if (stem.size() != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < name.size() && same; ++i) {
-            char c = name[i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            same = c == stem[i];
+            same = values::to_upper(name[i]) == stem[i];
         }
         if (same) return f;
     }

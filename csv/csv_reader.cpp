@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "values/utf8.h"
+
 namespace csv {
 
 namespace {
@@ -30,7 +32,7 @@ void release(void* buffer) {
 int characters(std::string_view s, std::size_t offset) {
     int n = 0;
     for (std::size_t i = 0; i < offset && i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+        if (!values::utf8::is_continuation(static_cast<unsigned char>(s[i]))) ++n;
     return n;
 }
 

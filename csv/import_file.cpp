@@ -24,6 +24,7 @@
 #include "records/record_walk.h"
 #include "records/key_value.h"
 #include "records/record_file.h"
+#include "values/ascii.h"
 
 namespace csv {
 
@@ -61,10 +62,7 @@ const records::FieldDef& field_named(File f, std::string_view name) {
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
+        if (values::to_upper(a[i]) != values::to_upper(b[i])) return false;
     }
     return true;
 }

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "csv/shown.h"
-#include "values/shown.h"
 #include "records/cp437.h"
+#include "values/ascii.h"
+#include "values/shown.h"
+#include "values/utf8.h"
 
 namespace csv {
 
@@ -37,14 +39,15 @@ std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) 
             ++i;
             continue;
         }
-        char32_t u;
-        std::size_t len = values::decode_utf8(cell, i, u);
-        if (len == 0) {
+        const values::utf8::Step step = values::utf8::decode(cell, i);
+        if (step.found != values::utf8::Found::Character) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "is not UTF-8 text (byte 0x%02X; save the sheet as CSV in UTF-8)",
                           static_cast<unsigned>(static_cast<unsigned char>(cell[i])));
             return buf;
         }
+        const char32_t u = step.u;
+        const std::size_t len = step.length;
         if (line_breaks && (u == '\n' || u == '\r')) {
             out.push_back('\n');
             i += u == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n' ? 2 : 1;
@@ -114,8 +117,7 @@ std::string import_text(std::string_view cell, const Column& col, char* out) {
         return quoted(trim(cell)) + " is longer than " + std::to_string(width) + " characters";
     for (std::size_t i = 0; i < width; ++i) {
         char c = i < v.size() ? v[i] : ' ';
-        if (col.upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        out[i] = c;
+        out[i] = col.upper ? values::to_upper(c) : c;
     }
     return "";
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "values/ascii.h"
+
 namespace html {
 
 namespace {
@@ -13,9 +15,7 @@ namespace {
 bool same_letters(std::string_view a, std::string_view lower) {
     if (a.size() != lower.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
+        if (values::to_lower(a[i]) != lower[i]) return false;
     }
     return true;
 }

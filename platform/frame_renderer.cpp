@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "values/cp437.h"
 
 namespace platform {
 
@@ -56,7 +56,7 @@ FrameRenderer::FrameRenderer(TerminalStrings strings) : t_(std::move(strings)) {
             seq.full += seq.bg;
         }
     }
-    for (int c = 0; c < 256; ++c) glyphs_[static_cast<std::size_t>(c)] = cp437::to_utf8(static_cast<std::uint8_t>(c));
+    for (int c = 0; c < 256; ++c) glyphs_[static_cast<std::size_t>(c)] = values::cp437::to_utf8(static_cast<std::uint8_t>(c));
     glyphs_[0] = " ";
     invalidate();
 }

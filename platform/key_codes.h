@@ -3,6 +3,8 @@
 // names them for the procedures.
 #pragma once
 
+#include "values/ascii.h"
+
 namespace platform::keys {
 inline constexpr int ESC = 256;
 inline constexpr int ENTER = 257;
@@ -42,14 +44,14 @@ inline constexpr int CTRL_SPACE = 290;
 inline constexpr int CTRL_MINUS = 557;
 inline constexpr int CTRL_2 = 562;
 inline constexpr int CTRL_6 = 566;
-constexpr int ctrl(char letter) { return 576 + (letter | 0x20) - 'a' + 1; }  // Ctrl+A .. Ctrl+Z
+constexpr int ctrl(char letter) { return 576 + values::to_lower(letter) - 'a' + 1; }  // Ctrl+A .. Ctrl+Z
 inline constexpr int CTRL_LBRACKET = 603;
 inline constexpr int CTRL_BACKSLASH = 604;
 inline constexpr int CTRL_RBRACKET = 605;
 constexpr int alt_digit(int d) { return 1072 + d; }
 inline constexpr int ALT_MINUS = 1069;
 inline constexpr int ALT_EQUALS = 1085;
-constexpr int alt(char letter) { return 1088 + (letter | 0x20) - 'a' + 1; }
+constexpr int alt(char letter) { return 1088 + values::to_lower(letter) - 'a' + 1; }
 constexpr int F(int n) { return 2048 + n; }
 constexpr int CTRL_F(int n) { return 2560 + n; }
 constexpr int ALT_F(int n) { return 3072 + n; }

@@ -1,7 +1,9 @@
 #include "platform/key_decoder.h"
 
-#include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "values/ascii.h"
+#include "values/cp437.h"
+#include "values/utf8.h"
 
 #include <optional>
 
@@ -85,7 +87,9 @@ int named_key(Named key, int fn, Mods m) {
     return 0;
 }
 
-bool is_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter(char32_t c) {
+    return c < 0x80 && (values::is_lower(static_cast<char>(c)) || values::is_upper(static_cast<char>(c)));
+}
 bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 int alt_char(char32_t c) {
@@ -110,7 +114,7 @@ int ctrl_char(char32_t c) {
 }
 
 int character(char32_t u) {
-    auto c = cp437::from_unicode(u);
+    auto c = values::cp437::from_unicode(u);
     return c && *c != 0 ? *c : KEY_UNMAPPED;
 }
 
@@ -143,7 +147,7 @@ int code_key(long code, Mods m) {
     if (m.ctrl && m.alt) return 0;
     if (m.alt) return alt_char(c);
     if (m.ctrl) return ctrl_char(c);
-    if (m.shift && c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    if (m.shift && c < 0x80) c = static_cast<char32_t>(values::to_upper(static_cast<char>(c)));
     return character(c);
 }
 
@@ -265,7 +269,7 @@ int csi_key(std::string_view params, char final) {
     case '@': return tilde_key(param(p, 0, 0), Mods{.shift = true, .ctrl = true});
     case 'u': return code_key(param(p, 0, 0), mods_of(param(p, 1, 1)));
     case 'a': case 'b': case 'c': case 'd':                                 // rxvt's Shift+arrows
-        return letter_key(static_cast<char>(final - 'a' + 'A'), Mods{});
+        return letter_key(values::to_upper(final), Mods{});
     default:
         // "ESC [ 1 ; m X"; a lone parameter is the modifier of older xterms.
         return letter_key(final, mods_of(p.values.size() >= 2 ? param(p, 1, 1) : param(p, 0, 1)));
@@ -278,15 +282,6 @@ int ss3_key(std::string_view params, char final) {
     return keypad_key(final, mods_of(param(p, p.values.size() - 1, 1)));
 }
 
-// Length of the UTF-8 character that lead byte b begins, 0 when b begins none.
-int utf8_length(unsigned char b) {
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if (b >= 0xE0 && b <= 0xEF) return 3;
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    return 0;
-}
-
 struct Step {
     std::size_t length = 0;  // 0: more bytes are needed
     int key = 0;             // 0: nothing comes out
@@ -294,21 +289,18 @@ struct Step {
 
 constexpr std::size_t MAX_SEQUENCE = 256;
 
-// A UTF-8 character at s[at]; settle: no more bytes will come.
+// A UTF-8 character at s[at]; settle: no more bytes will come. A byte that
+// can begin no character is one bad key at once; a sequence is one bad key
+// of the bytes up to the first that does not continue it, or of all its
+// bytes when UTF-8 forbids its form or character.
 Step utf8_step(std::string_view s, std::size_t at, bool settle) {
-    auto b = static_cast<unsigned char>(s[at]);
-    int n = utf8_length(b);
-    if (n == 0) return {at + 1, KEY_UNMAPPED};
-    char32_t u = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int i = 1; i < n; ++i) {
-        if (at + i >= s.size()) return settle ? Step{s.size(), KEY_UNMAPPED} : Step{};
-        auto c = static_cast<unsigned char>(s[at + i]);
-        if ((c & 0xC0) != 0x80) return {at + i, KEY_UNMAPPED};
-        u = (u << 6) | (c & 0x3F);
+    if (!values::utf8::can_begin(static_cast<unsigned char>(s[at]))) return {at + 1, KEY_UNMAPPED};
+    const values::utf8::Step u = values::utf8::decode(s, at);
+    switch (u.found) {
+    case values::utf8::Found::Character: return {at + u.length, character(u.u)};
+    case values::utf8::Found::Cut: return settle ? Step{s.size(), KEY_UNMAPPED} : Step{};
+    default: return {at + u.length, KEY_UNMAPPED};
     }
-    bool overlong = (n == 3 && u < 0x800) || (n == 4 && u < 0x10000);
-    if (overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return {at + n, KEY_UNMAPPED};
-    return {at + n, character(u)};
 }
 
 // One key, or one dropped sequence, from the start of s.

@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/cp437.h"
+#include "values/cp437.h"
 
 extern char** environ;
 
@@ -24,7 +24,7 @@ constexpr char LF = '\n', CR = '\r', FF = '\f';
 const std::array<std::string, 256>& utf8_table() {
     static const std::array<std::string, 256> t = [] {
         std::array<std::string, 256> u;
-        for (int c = 0; c < 256; ++c) u[c] = cp437::to_utf8(static_cast<std::uint8_t>(c));
+        for (int c = 0; c < 256; ++c) u[c] = values::cp437::to_utf8(static_cast<std::uint8_t>(c));
         u[0] = " ";
         return u;
     }();

@@ -3,8 +3,11 @@
 // Every one of the 256 codes has its own Unicode character (the PC glyphs:
 // smileys and arrows for 1-31, a house for 127, box drawing above 127;
 // code 0 is U+0000), so a text survives the round trip unchanged. Reading
-// is lenient: other characters below U+0080 keep their code, anything else
-// (and malformed UTF-8) becomes '?'.
+// is lenient: other characters below U+0080 keep their code, a character
+// the code page lacks becomes '?'. A whole sequence keeps its character
+// even in a form UTF-8 forbids (an overlong form: 0xC0 0x80 is code 0); a
+// byte that begins no sequence, or a sequence cut off, becomes '?', and
+// reading goes on at the next byte (values/utf8.h).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Letter case the ASCII way: only a-z and A-Z change; every other byte,
 // the code page's own letters too, stays as it is. Keys, the upper-case
-// attribute of fields and the choice letters of windows all use it.
+// attribute of fields, the choice letters of windows and the names the
+// companion commands read all use it.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "values/cp437.h"
 #include "reports/print_job.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -182,7 +182,7 @@ platform::Cursor Harness::cursor() const { return screen::cursor(); }
 
 std::string utf8_of(std::string_view cp437) {
     std::string out;
-    for (char c : cp437) out += platform::cp437::to_utf8(static_cast<std::uint8_t>(c));
+    for (char c : cp437) out += values::cp437::to_utf8(static_cast<std::uint8_t>(c));
     return out;
 }
 

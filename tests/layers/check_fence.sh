@@ -58,4 +58,15 @@ check_library "the terminal library outside platform/" \
     'ncurses[^">]*|curses\.h|term\.h|termcap\.h|unctrl\.h|panel\.h' platform || failed=1
 check_library "the CSV library outside csv/" 'csv\.h' csv || failed=1
 
+# values, the bottom layer, is pure: none of its sources includes a header
+# of files, streams, the system or threads.
+values_sources=()
+for file in "${sources[@]}"; do
+    [[ $file == ./values/* ]] && values_sources+=("$file")
+done
+if ((${#values_sources[@]})); then
+    grep -nHE "${include}<[[:space:]]*(iostream|istream|ostream|fstream|filesystem|thread|mutex|future|unistd\.h|fcntl\.h|poll\.h|termios\.h|sys/[^>]*)[[:space:]]*>" \
+        "${values_sources[@]}" | report "I/O in values/" || failed=1
+fi
+
 exit $failed

@@ -299,3 +299,67 @@ TEST(KeyDecoder, SequencesAndCharactersSplitAcrossReads) {
     EXPECT_FALSE(d.has_key());
     EXPECT_EQ(d.deadline(), -1);
 }
+
+// Typed bytes that are not well-formed UTF-8. A byte that can begin no
+// character (a continuation byte, 0xC0, 0xC1, 0xF5-0xFF) is one unmapped key
+// at once; a sequence cut by a byte that does not continue it is one
+// unmapped key of the bytes before that byte; a whole sequence that UTF-8
+// forbids (an overlong form, a surrogate, above U+10FFFF) is one unmapped
+// key; a cut-off sequence waits for its rest, and is one unmapped key when
+// none comes. After Esc (Alt) the same bytes go, without a key.
+TEST(KeyDecoder, MalformedUtf8) {
+    const int U = KEY_UNMAPPED;
+    struct Malformed {
+        const char* what;
+        std::string bytes;
+        std::vector<int> at_once;  // fed, before any pause
+        std::vector<int> settled;  // after the pause
+    };
+    const Malformed cases[] = {
+        {"stray continuation byte", "a\x80" "b", {'a', U, 'b'}, {'a', U, 'b'}},
+        {"stray continuation byte at the end", "a\xbf", {'a', U}, {'a', U}},
+        {"0xFF", "\xff" "b", {U, 'b'}, {U, 'b'}},
+        {"five-byte form", "\xf8\x88\x80\x80\x80", {U, U, U, U, U}, {U, U, U, U, U}},
+        {"lead byte 0xC0 alone", "\xc0", {U}, {U}},
+        {"overlong NUL in two bytes", "\xc0\x80" "b", {U, U, 'b'}, {U, U, 'b'}},
+        {"overlong A in two bytes", "\xc1\x81", {U, U}, {U, U}},
+        {"lead byte 0xF5", "\xf5\x80\x80\x80" "b", {U, U, U, U, 'b'}, {U, U, U, U, 'b'}},
+        {"lead byte 0xF7 alone", "\xf7", {U}, {U}},
+        {"cut off at the end", "a\xe2\x82", {'a'}, {'a', U}},
+        {"two-byte form cut off at the end", "\xc3", {}, {U}},
+        {"four-byte form cut off at the end", "\xf0\x9f\x98", {}, {U}},
+        {"cut off by a letter", "a\xe2\x82" "b", {'a', U, 'b'}, {'a', U, 'b'}},
+        {"lead byte, then letters", "\xe2" "AB", {U, 'A', 'B'}, {U, 'A', 'B'}},
+        {"four-byte form cut off by a letter", "\xf0\x9f" "A", {U, 'A'}, {U, 'A'}},
+        {"cut off by Esc", "\xe2\x82\x1b[A", {U, k::UP}, {U, k::UP}},
+        {"overlong NUL in three bytes", "\xe0\x80\x80" "b", {U, 'b'}, {U, 'b'}},
+        {"overlong e acute in three bytes", "\xe0\x83\xa9" "b", {U, 'b'}, {U, 'b'}},
+        {"overlong three-byte form cut off", "\xe0\x80", {}, {U}},
+        {"overlong e acute in four bytes", "\xf0\x80\x83\xa9" "b", {U, 'b'}, {U, 'b'}},
+        {"surrogate U+D800", "\xed\xa0\x80" "b", {U, 'b'}, {U, 'b'}},
+        {"surrogate U+DFFF", "\xed\xbf\xbf", {U}, {U}},
+        {"U+110000", "\xf4\x90\x80\x80" "b", {U, 'b'}, {U, 'b'}},
+        {"U+10FFFF has no code", "\xf4\x8f\xbf\xbf", {U}, {U}},
+        {"U+0080 has no code", "\xc2\x80", {U}, {U}},
+        {"U+0800, the least of three bytes, has no code", "\xe0\xa0\x80", {U}, {U}},
+        {"beta is the sharp s", "\xce\xb2", {225}, {225}},
+        {"Alt with a stray continuation byte", "\x1b\x80" "b", {'b'}, {'b'}},
+        {"Alt with 0xC0", "\x1b\xc0\x80", {U}, {U}},
+        {"Alt with a cut-off character", "\x1b\xe2\x82", {}, {}},
+        {"Alt with a character cut off by a letter", "\x1b\xe2\x82" "b", {'b'}, {'b'}},
+        {"Alt with a surrogate", "\x1b\xed\xa0\x80" "b", {'b'}, {'b'}},
+    };
+    for (const Malformed& c : cases) {
+        KeyDecoder d;
+        d.feed(c.bytes, 0);
+        EXPECT_EQ(drain(d), c.at_once) << c.what;
+        EXPECT_EQ(decode_keys(c.bytes), c.settled) << c.what;
+    }
+
+    // A cut-off character whose rest comes too late: the part is one key,
+    // and the rest stray bytes.
+    KeyDecoder late;
+    late.feed("\xe2", 0);
+    late.feed("\x82\xac", KeyDecoder::ESC_TIMEOUT_MS);
+    EXPECT_EQ(drain(late), (std::vector<int>{U, U, U}));
+}

@@ -1,5 +1,5 @@
 #include "platform/ncurses_terminal.h"
-#include "platform/cp437.h"
+#include "values/cp437.h"
 #include "platform/key_codes.h"
 #include "vt_screen.h"
 
@@ -230,7 +230,7 @@ std::string differences(const VtScreen& vt, const Cells& cells) {
     for (int r = 1; r <= platform::ROWS; ++r)
         for (int c = 1; c <= platform::COLS; ++c) {
             const Cell& cell = cells[static_cast<std::size_t>((r - 1) * platform::COLS + c - 1)];
-            std::string want = cell.ch == 0 ? " " : platform::cp437::to_utf8(cell.ch);
+            std::string want = cell.ch == 0 ? " " : values::cp437::to_utf8(cell.ch);
             if (vt.text(r, c, 1) != want || vt.pc_attr(r, c) != cell.attr)
                 out += std::to_string(r) + "," + std::to_string(c) + " ";
         }

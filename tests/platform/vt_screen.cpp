@@ -1,7 +1,7 @@
 #include "vt_screen.h"
 
 #include "platform/colour_map.h"
-#include "platform/cp437.h"
+#include "values/utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +31,7 @@ VtCell VtScreen::blank() const {
 std::string VtScreen::text(int row, int col, int length) const {
     std::string s;
     for (int c = col; c < col + length && c <= cols_; ++c) {
-        platform::cp437::append_utf8(s, at(row, c).ch);
+        values::utf8::append(s, at(row, c).ch);
     }
     return s;
 }

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "values/utf8.h"
 
 namespace printed {
 
@@ -216,7 +216,7 @@ inline std::vector<PdfPage> pdf_pages(std::string pdf, const PdfLayout& layout) 
         for (std::u32string& l : lines) {
             while (!l.empty() && l.back() == U' ') l.pop_back();
             std::string utf8;
-            for (char32_t u : l) platform::cp437::append_utf8(utf8, u);
+            for (char32_t u : l) values::utf8::append(utf8, u);
             page.lines.push_back(utf8);
         }
         pages.push_back(std::move(page));

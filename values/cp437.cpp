@@ -1,10 +1,12 @@
-#include "platform/cp437.h"
+#include "values/cp437.h"
+
+#include "values/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace platform::cp437 {
+namespace values::cp437 {
 
 namespace {
 
@@ -70,23 +72,10 @@ std::optional<std::uint8_t> from_unicode(char32_t u) {
     return std::nullopt;
 }
 
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 std::string to_utf8(std::uint8_t c) {
     std::string s;
-    append_utf8(s, table[c]);
+    utf8::append(s, table[c]);
     return s;
 }
 
-}  // namespace platform::cp437
+}  // namespace values::cp437

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "values/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <set>
 
-namespace cp437 = platform::cp437;
+namespace cp437 = values::cp437;
 
 TEST(Cp437, EveryCodeButZeroRoundTripsThroughUnicode) {
     std::set<char32_t> seen;
