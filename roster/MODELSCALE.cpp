@@ -60,7 +60,7 @@ const RosterTableDef& modelscale_table() {
                         {.id = COL_4, .var = ROS.MODROAD}},
             .form = &RECORDFORM,
         },
-        .locator = {.field = ROS.MODSCALE, .length = 4, .text = LOCATOR_TEXT},
+        .locator = LOCATOR_TEXT,
     };
     return def;
 }

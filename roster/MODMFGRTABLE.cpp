@@ -58,7 +58,7 @@ const RosterTableDef& modmfgr_table() {
                         {.id = COL_3, .var = ROS.MODMODEL}},
             .form = &RECORDFORM,
         },
-        .locator = {.field = ROS.MODMFGR, .length = 20, .text = LOCATOR_TEXT},
+        .locator = LOCATOR_TEXT,
     };
     return def;
 }

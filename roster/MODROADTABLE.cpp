@@ -58,7 +58,7 @@ const RosterTableDef& modroad_table() {
                         {.id = COL_3, .var = ROS.MODNUMBER}},
             .form = &RECORDFORM,
         },
-        .locator = {.field = ROS.MODROAD, .length = 6, .text = LOCATOR_TEXT},
+        .locator = LOCATOR_TEXT,
     };
     return def;
 }

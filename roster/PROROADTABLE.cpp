@@ -58,7 +58,7 @@ const RosterTableDef& proroad_table() {
                         {.id = COL_3, .var = ROS.PRONUMBER}},
             .form = &RECORDFORM,
         },
-        .locator = {.field = ROS.PROROAD, .length = 6, .text = LOCATOR_TEXT},
+        .locator = LOCATOR_TEXT,
     };
     return def;
 }

@@ -60,7 +60,7 @@ const RosterTableDef& standardcat_table() {
                         {.id = COL_4, .var = ROS.MODNUMBER}},
             .form = &SHORTFORM,
         },
-        .locator = {.field = ROS.CATEGORY, .length = 30, .text = LOCATOR_TEXT},
+        .locator = LOCATOR_TEXT,
     };
     return def;
 }

@@ -61,7 +61,7 @@ const RosterTableDef& standardname_table() {
                         {.id = COL_4, .var = ROS.MODNUMBER}},
             .form = &SHORTFORM,
         },
-        .locator = {.field = ROS.MODROAD, .length = 6, .text = LOCATOR_TEXT},
+        .locator = LOCATOR_TEXT,
     };
     return def;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "kit/request.h"
@@ -11,6 +12,7 @@
 #include "records/record_file.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/window_fields.h"
 
 namespace roster {
 
@@ -102,8 +104,9 @@ public:
 // The type-ahead locator, ahead of F3.
 class TypeAhead : public CopyKey {
 public:
-    TypeAhead(const Locator& locator, RecordNumbering& numbering)
-        : CopyKey(numbering), locator_(locator), text_(static_cast<std::size_t>(locator.length), ' ') {}
+    TypeAhead(const RosterTableDef& def, RecordNumbering& numbering)
+        : CopyKey(numbering), field_(locator_field(def)), text_id_(def.locator),
+          text_(static_cast<std::size_t>(field_.length), ' ') {}
 
     void open(TableView&) override { restart(); }
 
@@ -121,16 +124,16 @@ public:
 
     bool key(TableView& t, int key) override {
         if (is_character(key)) {
-            if (count_ < locator_.length) text_[static_cast<std::size_t>(count_++)] = static_cast<char>(key);
+            if (count_ < field_.length) text_[static_cast<std::size_t>(count_++)] = static_cast<char>(key);
         } else if (key == keys::BACKSPACE) {
             if (count_ > 0) text_[static_cast<std::size_t>(--count_)] = ' ';
         } else {
             count_ = 0;
             blank_text();
         }
-        screen::assign(locator_.text, text_);
+        screen::assign(text_id_, text_);
         place_cursor();
-        store_text(locator_.field, typed());
+        store_text(field_, typed());
 
         // A locator key with another one waiting goes straight back to the
         // accept, so that a burst positions once. A table key always acts
@@ -157,11 +160,11 @@ private:
 
     void blank_text() {
         std::fill(text_.begin(), text_.end(), ' ');
-        screen::assign(locator_.text, text_);
+        screen::assign(text_id_, text_);
     }
 
     void place_cursor() {
-        screen::place_cursor(screen::field_row(locator_.text), screen::field_col(locator_.text) + count_);
+        screen::place_cursor(screen::field_row(text_id_), screen::field_col(text_id_) + count_);
     }
 
     // Waits until a key is waiting (its code) or the pause is over (0).
@@ -179,7 +182,7 @@ private:
     void locate(TableView& t) {
         records::RecordFile& file = t.file();
         file.clear(ClearTo::Low);
-        store_text(locator_.field, typed());
+        store_text(field_, typed());
         file.set_by_value(t.key());
         file.next();
         std::int64_t found = 0;
@@ -197,7 +200,8 @@ private:
         t.show_from_current(found);
     }
 
-    const Locator& locator_;
+    const screen::Var field_;
+    const screen::DisplayId text_id_;
     std::string text_;
     int count_ = 0;
 };
@@ -276,6 +280,14 @@ public:
 
 }  // namespace
 
+screen::Var locator_field(const RosterTableDef& def) {
+    const records::Key key = def.table.key;
+    const screen::Var field = tables::buffer_var(key.file, *records::key_fields(key).front());
+    if (field.kind != screen::Var::Kind::Text) throw std::logic_error("a locator types into a text field");
+    if (!screen::has_display(*def.table.window, def.locator)) throw std::logic_error("a locator table needs its locator line");
+    return field;
+}
+
 void run_roster_table(const RosterTableDef& def) {
     if (def.category_range) {
         CategoryRange range(def.category);
@@ -285,7 +297,7 @@ void run_roster_table(const RosterTableDef& def) {
     } else {
         WholeRoster range;
         RecordNumbering numbering;
-        TypeAhead keys(def.locator, numbering);
+        TypeAhead keys(def, numbering);
         tables::run_table(def.table, {.range = &range, .add = &numbering, .keys = &keys});
     }
 }

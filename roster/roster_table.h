@@ -11,9 +11,10 @@
 //   field and the notes of the highlighted record in the buffer under the
 //   new number (a category table's category-type included), so the user
 //   changes what differs and saves a new record; the original is untouched.
-// - A locator table (locator.length > 0): the user types the start of the
-//   browse key's first field and the table jumps to the first record at or
-//   after it. Characters build the locator text up to its length, Backspace
+// - A table over the whole roster has a locator: the user types the start of
+//   the browse key's first field (a text) and the table jumps to the first
+//   record at or after it. Characters build the locator text up to the
+//   field's length, Backspace
 //   takes the last one off, any other key blanks it before it acts. After
 //   every key the table waits until another key is waiting or half a second
 //   has passed (screen::idle between looks). After a character or
@@ -44,18 +45,17 @@
 
 namespace roster {
 
-struct Locator {
-    screen::Var field{};       // the browse key's first field in the roster buffer
-    int length = 0;            // characters the user can type; 0: no locator
-    screen::DisplayId text{};  // the display field that shows what was typed
-};
-
 struct RosterTableDef {
     tables::TableDef table{};
-    Locator locator{};
+    screen::DisplayId locator{};   // the display field that shows what was typed (tables over the whole roster)
     bool category_range = false;
     screen::DisplayId category{};  // category tables: the category-type line
 };
+
+// The field the locator of a table over the whole roster types into: the
+// browse key's first field in the roster buffer. Throws std::logic_error
+// when that is not a text or the window lacks the locator line.
+screen::Var locator_field(const RosterTableDef& def);
 
 // One call of a roster table.
 void run_roster_table(const RosterTableDef& def);

@@ -185,6 +185,31 @@ TEST(WindowLinks, ATableColumnTheWindowOrTheFileLacksIsRefused) {
     EXPECT_EQ(entry.column_fields[1], 4);
 }
 
+TEST(WindowLinks, EachLocatorTypesIntoItsBrowseKeysFirstField) {
+    struct Case {
+        const char* name;
+        const roster::RosterTableDef& (*def)();
+        Var field;
+    };
+    const std::vector<Case> cases = {
+        {"MODROADTABLE", &roster::modroad_table, ROS.MODROAD},   {"PROROADTABLE", &roster::proroad_table, ROS.PROROAD},
+        {"STANDARDNAME", &roster::standardname_table, ROS.MODROAD}, {"STANDARDCAT", &roster::standardcat_table, ROS.CATEGORY},
+        {"MODELSCALE", &roster::modelscale_table, ROS.MODSCALE},  {"MODMFGRTABLE", &roster::modmfgr_table, ROS.MODMFGR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Var field = roster::locator_field(c.def());
+        EXPECT_TRUE(same_storage(field, c.field));
+        EXPECT_EQ(field.length, c.field.length);  // as many characters as the field holds
+    }
+    roster::RosterTableDef def = roster::modroad_table();
+    def.locator = DisplayId{99};
+    EXPECT_THROW(roster::locator_field(def), std::logic_error);
+    def = roster::modroad_table();
+    def.table.key = records::ROS_AUTONUMBER;  // a number: nothing to type letters into
+    EXPECT_THROW(roster::locator_field(def), std::logic_error);
+}
+
 // ---- The record layout -----------------------------------------------------------
 
 // Every file stores its record length and key widths and compares them when
