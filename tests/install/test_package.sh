@@ -70,9 +70,11 @@ for name in "$@"; do
   man_lint "$here/root/usr/share/man/man1/$name.1.gz" || fail "man page of $name"
   MANWIDTH=80 man -l "$here/root/usr/share/man/man1/$name.1.gz" 2>/dev/null | grep -q "^NAME" || fail "man -l $name"
 done
-(cd "$here" && "$here/root/usr/bin/carledger-csv" export </dev/null >/dev/null 2>"$here/err")
-status=$?
-[ "$status" -eq 1 ] && [ -s "$here/err" ] || fail "unpacked carledger-csv export without record files: status $status"
+if [[ " $* " == *" carledger-csv "* ]]; then
+  (cd "$here" && "$here/root/usr/bin/carledger-csv" export </dev/null >/dev/null 2>"$here/err")
+  status=$?
+  [ "$status" -eq 1 ] && [ -s "$here/err" ] || fail "unpacked carledger-csv export without record files: status $status"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"
