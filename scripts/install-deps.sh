@@ -9,6 +9,7 @@
 #   bash scripts/install-deps.sh test   all of that, and what the tests and
 #                                       benchmarks use (the default), with
 #                                       chromium for the roster page's tests
+#                                       and clang-format for the layout check
 #
 # It says which packages it installs; apt's own output is shown only when
 # the install fails. Needs root or sudo.
@@ -17,7 +18,7 @@ what=${1:-test}
 run=(build-essential cmake pkg-config libsqlite3-dev libsqlite3-0 libncurses-dev libncursesw6 cups-client libcsv-dev)
 package=(file lintian)
 tests=(mandoc man-db libgtest-dev libgmock-dev libbenchmark-dev tmux sqlite3 less cups-filters poppler-utils git
-       chromium chromium-driver python3-selenium)
+       chromium chromium-driver python3-selenium clang-format)
 case "$what" in
   run) packages=("${run[@]}") ;;
   package) packages=("${run[@]}" "${package[@]}") ;;
