@@ -140,7 +140,9 @@ TEST(WindowLinks, EveryTableKeepsItsBrowseKeyAndShowsEachColumnFromItsEntry) {
         ASSERT_GE(entry.fields.size(), key.size());
         for (std::size_t i = 0; i < entry.fields.size(); ++i) {
             EXPECT_EQ(entry.fields[i].key, i < key.size());
-            if (i < key.size()) EXPECT_TRUE(same_storage(entry.fields[i].var, tables::buffer_var(def.key.file, *key[i])));
+            if (i < key.size()) {
+                EXPECT_TRUE(same_storage(entry.fields[i].var, tables::buffer_var(def.key.file, *key[i])));
+            }
         }
         ASSERT_EQ(entry.column_fields.size(), def.columns.size());
         for (std::size_t col = 0; col < def.columns.size(); ++col) {
