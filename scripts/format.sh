@@ -37,6 +37,9 @@ else
   mapfile -d '' files < <(find . \( -path './build*' -o -path './.git' \) -prune -o -type f \
       \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0' | sort -z)
 fi
+present=()
+for f in "${files[@]}"; do [[ -f "$f" ]] && present+=("$f"); done  # not those deleted but not yet committed
+files=("${present[@]}")
 ((${#files[@]} > 0)) || { echo "format: no sources found" >&2; exit 2; }
 
 jobs=$(nproc)
