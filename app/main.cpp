@@ -25,6 +25,7 @@ constexpr char USAGE[] =
     "       carledger --help\n"
     "       carledger --version\n";
 
+// clang-format off
 const std::string HELP = std::string(USAGE) +
     "\n"
     "Keeps a model railroader's roster of equipment in four record files of the\n"
@@ -38,6 +39,7 @@ const std::string HELP = std::string(USAGE) +
     "  --version  show the version and the SQLite and ncurses libraries and end\n"
     "\n"
     "carledger-csv moves the records to and from CSV. man carledger tells more.\n";
+// clang-format on
 
 }  // namespace
 

@@ -22,6 +22,7 @@ struct Rule {
     std::optional<Lookup> lookup = std::nullopt;
 };
 
+// clang-format off
 const Rule RULES[] = {
     {.file = File::RRCAT, .field = "CATEGORY", .upper = true, .required = true},
     {.file = File::SCALES, .field = "SCALE", .upper = true, .required = true},
@@ -47,6 +48,7 @@ const Rule RULES[] = {
     {.file = File::ROSTER, .field = "CATEGORY", .upper = true,
      .lookup = Lookup{File::RRCAT, "CATEGORY", "category-type"}},
 };
+// clang-format on
 
 // The roster's columns in the order of the fields on the DELUXE record
 // form (RECORDFORM): the record number, the model information, the

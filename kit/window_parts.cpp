@@ -45,6 +45,7 @@ std::string line(std::u8string_view left, std::u8string_view fill, std::u8string
 std::vector<Item> box(Rows rows, Cols cols, const BoxStyle& style, Attr colour) {
     const int width = cols.last - cols.first + 1;
     const std::string down = Chars::from_utf8(style.down);
+    // clang-format off
     return {
         Literal{.row = rows.first, .col = cols.first,
                 .text = line(style.top_left, style.across, style.top_right, width), .colour = colour},
@@ -54,11 +55,13 @@ std::vector<Item> box(Rows rows, Cols cols, const BoxStyle& style, Attr colour) 
         Literal{.row = rows.last, .col = cols.first,
                 .text = line(style.bottom_left, style.across, style.bottom_right, width), .colour = colour},
     };
+    // clang-format on
 }
 
 std::vector<Item> divided_box(Rows rows, Cols cols, const BoxStyle& style, Attr colour, int divider, int joint,
                               Attr inner) {
     const int width = cols.last - cols.first + 1;
+    // clang-format off
     return items({
         box(rows, cols, style, colour),
         {
@@ -71,11 +74,14 @@ std::vector<Item> divided_box(Rows rows, Cols cols, const BoxStyle& style, Attr 
             Literal{.row = rows.last, .col = joint, .text = Chars::from_utf8(style.bottom_joint), .colour = colour},
         },
     });
+    // clang-format on
 }
 
 Item paint(Rows rows, Cols cols, Attr colour) {
+    // clang-format off
     return Paint{.row = rows.first, .col = cols.first, .height = rows.last - rows.first + 1,
                  .width = cols.last - cols.first + 1, .colour = colour};
+    // clang-format on
 }
 
 Item shade(int row, Cols cols, Attr colour) {
@@ -105,6 +111,7 @@ std::vector<Item> box_shadow(int row, int col, int height, int width) {
 }
 
 std::vector<Item> window_shadow(int height, int width, int see_through) {
+    // clang-format off
     return {
         Paint{.row = 2, .col = width, .height = height - 1, .width = 1, .colour = SHADOW, .keep = true},
         Paint{.row = height, .col = see_through + 1, .height = 1, .width = width - see_through, .colour = SHADOW,
@@ -112,6 +119,7 @@ std::vector<Item> window_shadow(int height, int width, int see_through) {
         Paint{.row = 1, .col = width, .keep = true},
         Paint{.row = height, .col = 1, .width = see_through, .keep = true},
     };
+    // clang-format on
 }
 
 std::vector<Item> bottom_shadow(int height, int width) {

@@ -22,6 +22,7 @@ constexpr Attr LABEL = on(BLACK, CYAN);
 constexpr Attr CHOSEN = on(CYAN, BLUE);
 
 const Window& deluxe_window() {
+    // clang-format off
     static const Window window{
         .height = 18, .width = 42, .row = 5, .col = 5, .colour = BODY,
         .items = items({
@@ -59,6 +60,7 @@ const Window& deluxe_window() {
             window_shadow(18, 42),
         }),
     };
+    // clang-format on
     return window;
 }
 

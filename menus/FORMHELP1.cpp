@@ -11,6 +11,7 @@ using namespace screen;
 
 // No position: it opens below the form field the user was on.
 const Window& form_help_window() {
+    // clang-format off
     static const Window window{
         .height = 22, .width = 79, .colour = HELP_BODY,
         .items = items({
@@ -39,6 +40,7 @@ const Window& form_help_window() {
             window_shadow(22, 79),
         }),
     };
+    // clang-format on
     return window;
 }
 

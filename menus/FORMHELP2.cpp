@@ -11,6 +11,7 @@ using namespace screen;
 
 // As wide as the screen: the shadow is the bottom row only.
 const Window& optional_fields_help_window() {
+    // clang-format off
     static const Window window{
         .height = 19, .width = 80, .row = 5, .col = 1, .colour = HELP_BODY,
         .items = items({
@@ -36,6 +37,7 @@ const Window& optional_fields_help_window() {
             bottom_shadow(19, 80),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -12,6 +12,7 @@ using namespace screen;
 // See-through: only the three boxes are drawn, the print menu stays readable
 // around them. The first two point at the menu's two groups of choices.
 const Window& print_help_window() {
+    // clang-format off
     static const Window window{
         .height = 23, .width = 33, .row = 2, .col = 34, .see_through = true,
         .items = items({
@@ -45,6 +46,7 @@ const Window& print_help_window() {
             help_pause(21, Cols{4, 32}, 8, "press ESCAPE to clear"),
         }),
     };
+    // clang-format on
     return window;
 }
 

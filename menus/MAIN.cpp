@@ -24,6 +24,7 @@ constexpr Attr ITEM = on(BLUE, LIGHT_GREY);
 constexpr Attr CHOSEN = on(LIGHT_GREY, BLUE);
 
 const Window& main_window() {
+    // clang-format off
     static const Window window{
         .height = 25, .width = 80, .row = 1, .col = 1, .colour = BODY,
         .items = items({
@@ -78,6 +79,7 @@ const Window& main_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -17,6 +17,7 @@ constexpr Attr ITEM = on(BLUE, CYAN);
 constexpr Attr CHOSEN = on(CYAN, BLUE);
 
 const Window& level_window() {
+    // clang-format off
     static const Window window{
         .height = 9, .width = 23, .row = 10, .col = 12, .colour = BODY,
         .items = items({
@@ -33,6 +34,7 @@ const Window& level_window() {
             window_shadow(9, 23),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -10,6 +10,7 @@ using namespace kit;
 using namespace screen;
 
 const Window& short_form_help_window() {
+    // clang-format off
     static const Window window{
         .height = 21, .width = 39, .row = 3, .col = 37, .colour = HELP_BODY,
         .items = items({
@@ -36,6 +37,7 @@ const Window& short_form_help_window() {
             window_shadow(21, 39),
         }),
     };
+    // clang-format on
     return window;
 }
 

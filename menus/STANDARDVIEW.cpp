@@ -20,6 +20,7 @@ constexpr Attr PANEL_SHADOW = on(BLACK, BLACK);
 constexpr Attr CHOSEN = on(CYAN, BLUE);
 
 const Window& standard_window() {
+    // clang-format off
     static const Window window{
         .height = 20, .width = 37, .row = 4, .col = 5, .colour = BODY,
         .items = items({
@@ -56,6 +57,7 @@ const Window& standard_window() {
             window_shadow(20, 37),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -11,6 +11,7 @@ using namespace screen;
 
 // No position: it opens next to the table row the user was on.
 const Window& table_help_window() {
+    // clang-format off
     static const Window window{
         .height = 23, .width = 53, .colour = HELP_BODY,
         .items = items({
@@ -48,6 +49,7 @@ const Window& table_help_window() {
             window_shadow(23, 53),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -14,10 +14,12 @@ namespace k = platform::keys;
 namespace {
 
 // Keys that take modifiers; the terminal names them by number or letter.
+// clang-format off
 enum class Named {
     None, Up, Down, Left, Right, Home, End, Ins, Del, PgUp, PgDn, Keypad5,
     Tab, Esc, Enter, Backspace, Space, KpStar, KpMinus, KpPlus, Fn,
 };
+// clang-format on
 
 struct Mods {
     bool shift = false, alt = false, ctrl = false, other = false;
@@ -102,6 +104,7 @@ int alt_char(char32_t c) {
 
 int ctrl_char(char32_t c) {
     if (is_letter(c)) return k::ctrl(static_cast<char>(c));
+    // clang-format off
     switch (c) {
     case '2': case '@': return k::CTRL_2;
     case '6': case '^': return k::CTRL_6;
@@ -111,6 +114,7 @@ int ctrl_char(char32_t c) {
     case ']': return k::CTRL_RBRACKET;
     default: return 0;
     }
+    // clang-format on
 }
 
 int character(char32_t u) {
@@ -133,11 +137,13 @@ int code_key(long code, Mods m) {
     if (code >= 57399 && code <= 57427) {
         // 0-9 . / * - + Enter = , Left Right Up Down PgUp PgDn Home End Ins Del 5
         static constexpr char chars[] = "0123456789./\0\0\0\0=,";
+        // clang-format off
         static constexpr Named nav[] = {
             Named::KpStar, Named::KpMinus, Named::KpPlus, Named::Enter, Named::None, Named::None,
             Named::Left, Named::Right, Named::Up, Named::Down, Named::PgUp, Named::PgDn,
             Named::Home, Named::End, Named::Ins, Named::Del, Named::Keypad5,
         };
+        // clang-format on
         auto i = static_cast<std::size_t>(code - 57399);
         if (i < 18 && chars[i] != 0) return m.alt || m.ctrl ? 0 : chars[i];
         return named_key(nav[i - 12], 0, m);
@@ -171,6 +177,7 @@ int byte_key(unsigned char b) {
 
 // The numbered keys of the "ESC [ n ~" form.
 int tilde_key(long n, Mods m) {
+    // clang-format off
     switch (n) {
     case 1: case 7: return named_key(Named::Home, 0, m);
     case 2: return named_key(Named::Ins, 0, m);
@@ -187,10 +194,12 @@ int tilde_key(long n, Mods m) {
     case 31: case 32: case 33: case 34: return m.other ? 0 : k::SHIFT_F(static_cast<int>(n - 24));
     default: return 0;
     }
+    // clang-format on
 }
 
 // The lettered keys of the CSI and SS3 forms.
 int letter_key(char final, Mods m) {
+    // clang-format off
     switch (final) {
     case 'A': return named_key(Named::Up, 0, m);
     case 'B': return named_key(Named::Down, 0, m);
@@ -202,6 +211,7 @@ int letter_key(char final, Mods m) {
     case 'Z': return named_key(Named::Tab, 0, Mods{.shift = true});
     default: return 0;
     }
+    // clang-format on
 }
 
 // The keypad in application mode, "ESC O" and a letter.
@@ -259,6 +269,7 @@ long param(const Params& p, std::size_t i, long absent) {
 int csi_key(std::string_view params, char final) {
     Params p = parse_params(params);
     if (p.private_marker || p.intermediates) return 0;
+    // clang-format off
     switch (final) {
     case '~':
         if (param(p, 0, 0) == 27 && p.values.size() >= 3)  // xterm's modified-key form
@@ -274,6 +285,7 @@ int csi_key(std::string_view params, char final) {
         // "ESC [ 1 ; m X"; a lone parameter is the modifier of older xterms.
         return letter_key(final, mods_of(p.values.size() >= 2 ? param(p, 1, 1) : param(p, 0, 1)));
     }
+    // clang-format on
 }
 
 int ss3_key(std::string_view params, char final) {

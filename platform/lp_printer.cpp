@@ -90,6 +90,7 @@ void CupsText::convert(std::string_view cp437, std::string& out) {
 }
 
 std::vector<std::string> lp_arguments(std::string_view cpi) {
+    // clang-format off
     return {"-s",
             "-o", "document-format=text/plain",
             "-o", "cpi=" + std::string(cpi),
@@ -98,6 +99,7 @@ std::vector<std::string> lp_arguments(std::string_view cpi) {
             "-o", "page-right=18",
             "-o", "page-top=18",
             "-o", "page-bottom=18"};
+    // clang-format on
 }
 
 bool LpPrinter::fail(std::string text) {

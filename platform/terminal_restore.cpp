@@ -24,6 +24,7 @@ State g_state;
 
 // Every signal whose default action ends the process (SIGKILL cannot be caught).
 bool ends_process(int sig) {
+    // clang-format off
     switch (sig) {
     case SIGHUP: case SIGINT: case SIGQUIT: case SIGILL: case SIGTRAP: case SIGABRT: case SIGBUS: case SIGFPE:
     case SIGUSR1: case SIGSEGV: case SIGUSR2: case SIGPIPE: case SIGALRM: case SIGTERM: case SIGXCPU: case SIGXFSZ:
@@ -38,6 +39,7 @@ bool ends_process(int sig) {
     default:
         return sig >= SIGRTMIN && sig <= SIGRTMAX;
     }
+    // clang-format on
 }
 
 constexpr int SIGNAL_SLOTS = 65;

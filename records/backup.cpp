@@ -64,6 +64,7 @@ std::string reason_of_errno(int e) {
 }
 
 std::string reason_of(sqlite3* db, int rc) {
+    // clang-format off
     switch (rc & 0xFF) {
         case SQLITE_FULL: return "DISK FULL";
         case SQLITE_CORRUPT: case SQLITE_NOTADB: return "DAMAGED FILE";
@@ -74,6 +75,7 @@ std::string reason_of(sqlite3* db, int rc) {
         }
         default: return "DISK ERROR";
     }
+    // clang-format on
 }
 
 // ---- the files being copied ----

@@ -12,11 +12,13 @@
 namespace records {
 
 int errno_code(int err) {
+    // clang-format off
     switch (err) {
         case EMFILE: case ENFILE: return TOO_MANY_OPEN_FILES;
         case ENOTDIR: case ENAMETOOLONG: case ELOOP: return PATH_NOT_FOUND;
         default: return ACCESS_DENIED;
     }
+    // clang-format on
 }
 
 bool folder_gone() {

@@ -58,10 +58,12 @@ constexpr KeyDef roa_keys[] = {
 };
 
 // Field numbers of the roster, in record order.
+// clang-format off
 enum Ros {
     PROMFGR, RECORDNUMBER, PROMODEL, PROROAD, PRONUMBER, MODSCALE, MODMFGR, MODMODEL,
     MODROAD, MODNUMBER, MODMATERIAL, MODPAINT, COST, LOCATION, CURRENTVALUE, CATEGORY
 };
+// clang-format on
 
 constexpr FieldDef ros_fields[] = {
     text<&RosRecord::PROMFGR>("PROMFGR"),

@@ -20,6 +20,7 @@ constexpr Attr HIDDEN = on(GREEN, GREEN);
 // See-through: it sits beside the print menu while the category-type table
 // opens over it.
 const Window& ask_cat_window() {
+    // clang-format off
     static const Window window{
         .height = 7, .width = 32, .row = 12, .col = 46, .see_through = true,
         .items = kit::items({
@@ -42,6 +43,7 @@ const Window& ask_cat_window() {
             kit::window_shadow(7, 32),
         }),
     };
+    // clang-format on
     return window;
 }
 

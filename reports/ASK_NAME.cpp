@@ -20,6 +20,7 @@ constexpr Attr HIDDEN = on(GREEN, GREEN);
 // See-through: it sits below the print menu while the railroad table opens
 // over it.
 const Window& ask_name_window() {
+    // clang-format off
     static const Window window{
         .height = 5, .width = 41, .row = 19, .col = 4, .see_through = true,
         .items = kit::items({
@@ -42,6 +43,7 @@ const Window& ask_name_window() {
             kit::window_shadow(5, 41),
         }),
     };
+    // clang-format on
     return window;
 }
 

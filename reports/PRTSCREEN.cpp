@@ -29,6 +29,7 @@ const PrintStructure PAGE_HEADING{
     blank_line(),
 };
 
+// clang-format off
 const PrintStructure RECORD_BLOCK{
     line({{14, "Equipment Category-Type  ["}, {40, text(ROS.CATEGORY)}, {70, "]"}}),
     blank_line(),
@@ -54,6 +55,7 @@ const PrintStructure RECORD_BLOCK{
     blank_line(),
     line({{5, "Notes  ["}, {13, notes_line(1)}, {73, "]"}}),
 };
+// clang-format on
 
 // The second and third notes lines, up to the last one that is not blank.
 const PrintStructure NOTES_TO_LINE_2{

@@ -21,6 +21,7 @@ constexpr Attr PANEL_SHADOW = on(BLACK, BLACK);
 constexpr Attr CHOSEN = on(CYAN, BLUE);
 
 const Window& rosterlists_window() {
+    // clang-format off
     static const Window window{
         .height = 21, .width = 33, .row = 4, .col = 5, .colour = BODY,
         .items = kit::items({
@@ -58,6 +59,7 @@ const Window& rosterlists_window() {
             kit::window_shadow(21, 33),
         }),
     };
+    // clang-format on
     return window;
 }
 

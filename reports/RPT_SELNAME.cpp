@@ -21,6 +21,7 @@ const PrintStructure PAGE_HEADING{
 };
 
 // The railroad heading prints the picked lookup record.
+// clang-format off
 const PrintStructure RAILROAD_HEADING{
     line({{1, "Equipment listed for the"}, {26, text(ROA.ROADNAMES)}, {68, "("}, {69, text(ROA.RPTMARK)},
           {75, ")"}}),
@@ -29,6 +30,7 @@ const PrintStructure RAILROAD_HEADING{
     line({{12, "Road Number            Information            Information"}}),
     line({{3, repeat('-', 76)}}),
 };
+// clang-format on
 
 const PrintStructure DETAIL{
     line({{2, text(ROS.CATEGORY)}, {35, text(ROS.PROMFGR)}, {58, text(ROS.MODMFGR)}}),

@@ -17,6 +17,7 @@ const PrintStructure PAGE_HEADING{
     blank_line(),
 };
 
+// clang-format off
 const PrintStructure RECORD_BLOCK{
     line({{2, "Equipment Category-Type  ["}, {28, text(ROS.CATEGORY)}, {58, "]   Scale ["}, {69, text(ROS.MODSCALE)},
           {73, "]"}}),
@@ -29,6 +30,7 @@ const PrintStructure RECORD_BLOCK{
     blank_line(),
     line({{1, repeat('-', 80)}}),
 };
+// clang-format on
 
 // The page number stands beyond column 80: the line is printed whole.
 const PrintStructure PAGE_FOOTER{

@@ -17,6 +17,7 @@ constexpr Attr PANEL = on(BLUE, CYAN);
 constexpr Attr BAND = on(YELLOW, BLUE);
 
 const Window& standardlist_window() {
+    // clang-format off
     static const Window window{
         .height = 13, .width = 29, .row = 7, .col = 9, .colour = on(WHITE, BLUE),
         .items = items({
@@ -41,6 +42,7 @@ const Window& standardlist_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -13,6 +13,7 @@ namespace {
 int modelscale_row = 1;
 
 const Window& modelscale_window() {
+    // clang-format off
     static const Window window{
         .height = 21, .width = 74, .colour = TEXT,
         .items = kit::items({
@@ -40,6 +41,7 @@ const Window& modelscale_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 
@@ -47,6 +49,7 @@ const Window& modelscale_window() {
 
 const RosterTableDef& modelscale_table() {
     using records::ROS;
+    // clang-format off
     static const RosterTableDef def{
         .table = {
             .window = &modelscale_window(),
@@ -62,6 +65,7 @@ const RosterTableDef& modelscale_table() {
         },
         .locator = LOCATOR_TEXT,
     };
+    // clang-format on
     return def;
 }
 

@@ -13,6 +13,7 @@ namespace {
 int modmfgr_row = 1;
 
 const Window& modmfgr_window() {
+    // clang-format off
     static const Window window{
         .height = 20, .width = 78, .colour = TEXT,
         .items = kit::items({
@@ -39,6 +40,7 @@ const Window& modmfgr_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 
@@ -46,6 +48,7 @@ const Window& modmfgr_window() {
 
 const RosterTableDef& modmfgr_table() {
     using records::ROS;
+    // clang-format off
     static const RosterTableDef def{
         .table = {
             .window = &modmfgr_window(),
@@ -60,6 +63,7 @@ const RosterTableDef& modmfgr_table() {
         },
         .locator = LOCATOR_TEXT,
     };
+    // clang-format on
     return def;
 }
 

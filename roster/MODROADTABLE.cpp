@@ -13,6 +13,7 @@ namespace {
 int modroad_row = 1;
 
 const Window& modroad_window() {
+    // clang-format off
     static const Window window{
         .height = 21, .width = 63, .colour = TEXT,
         .items = kit::items({
@@ -39,6 +40,7 @@ const Window& modroad_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 
@@ -46,6 +48,7 @@ const Window& modroad_window() {
 
 const RosterTableDef& modroad_table() {
     using records::ROS;
+    // clang-format off
     static const RosterTableDef def{
         .table = {
             .window = &modroad_window(),
@@ -60,6 +63,7 @@ const RosterTableDef& modroad_table() {
         },
         .locator = LOCATOR_TEXT,
     };
+    // clang-format on
     return def;
 }
 

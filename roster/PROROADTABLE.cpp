@@ -13,6 +13,7 @@ namespace {
 int proroad_row = 1;
 
 const Window& proroad_window() {
+    // clang-format off
     static const Window window{
         .height = 20, .width = 63, .colour = TEXT,
         .items = kit::items({
@@ -39,6 +40,7 @@ const Window& proroad_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 
@@ -46,6 +48,7 @@ const Window& proroad_window() {
 
 const RosterTableDef& proroad_table() {
     using records::ROS;
+    // clang-format off
     static const RosterTableDef def{
         .table = {
             .window = &proroad_window(),
@@ -60,6 +63,7 @@ const RosterTableDef& proroad_table() {
         },
         .locator = LOCATOR_TEXT,
     };
+    // clang-format on
     return def;
 }
 

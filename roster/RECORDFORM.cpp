@@ -33,6 +33,7 @@ Entry number_field(int row, int col, NumberShape shape, Var var, FieldAttrs attr
 }
 
 const Window& recordform_window() {
+    // clang-format off
     static const Window window{
         .height = 25, .width = 74, .colour = BODY,
         .items = kit::items({
@@ -80,6 +81,7 @@ const Window& recordform_window() {
                 Pause{.row = 20, .col = 71},
             },
         })};
+    // clang-format on
     return window;
 }
 

@@ -25,6 +25,7 @@ constexpr FieldAttrs TEXT_RULES{.upper = true, .left_justify = true};
 constexpr FieldAttrs REQUIRED_TEXT{.required = true, .upper = true, .left_justify = true};
 
 const Window& shortform_window() {
+    // clang-format off
     static const Window window{
         .height = 18, .width = 51, .row = 2, .col = 1, .colour = BODY,
         .items = kit::items({
@@ -65,6 +66,7 @@ const Window& shortform_window() {
                 Pause{.row = 14, .col = 47},
             },
         })};
+    // clang-format on
     return window;
 }
 

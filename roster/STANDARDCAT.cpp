@@ -13,6 +13,7 @@ namespace {
 int standardcat_row = 1;
 
 const Window& standardcat_window() {
+    // clang-format off
     static const Window window{
         .height = 21, .width = 79, .colour = on(YELLOW, RED),
         .items = kit::items({
@@ -40,6 +41,7 @@ const Window& standardcat_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 
@@ -47,6 +49,7 @@ const Window& standardcat_window() {
 
 const RosterTableDef& standardcat_table() {
     using records::ROS;
+    // clang-format off
     static const RosterTableDef def{
         .table = {
             .window = &standardcat_window(),
@@ -62,6 +65,7 @@ const RosterTableDef& standardcat_table() {
         },
         .locator = LOCATOR_TEXT,
     };
+    // clang-format on
     return def;
 }
 

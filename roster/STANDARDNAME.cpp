@@ -13,6 +13,7 @@ namespace {
 int standardname_row = 1;
 
 const Window& standardname_window() {
+    // clang-format off
     static const Window window{
         .height = 20, .width = 78, .colour = TEXT,
         .items = kit::items({
@@ -41,6 +42,7 @@ const Window& standardname_window() {
             },
         }),
     };
+    // clang-format on
     return window;
 }
 
@@ -48,6 +50,7 @@ const Window& standardname_window() {
 
 const RosterTableDef& standardname_table() {
     using records::ROS;
+    // clang-format off
     static const RosterTableDef def{
         .table = {
             .window = &standardname_window(),
@@ -63,6 +66,7 @@ const RosterTableDef& standardname_table() {
         },
         .locator = LOCATOR_TEXT,
     };
+    // clang-format on
     return def;
 }
 

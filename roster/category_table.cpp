@@ -13,6 +13,7 @@ using namespace screen;
 namespace {
 
 Window category_window(const CategoryTable& t) {
+    // clang-format off
     return Window{
         .height = 21, .width = 74, .colour = TEXT,
         .items = kit::items({
@@ -40,6 +41,7 @@ Window category_window(const CategoryTable& t) {
             },
         }),
     };
+    // clang-format on
 }
 
 }  // namespace

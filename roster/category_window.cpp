@@ -20,6 +20,7 @@ constexpr Attr HEADING = on(WHITE, BLACK);
 }  // namespace
 
 Window category_window(int col) {
+    // clang-format off
     return Window{
         .height = 7, .width = 32, .row = 11, .col = col, .see_through = true,
         .items = kit::items({
@@ -42,6 +43,7 @@ Window category_window(int col) {
             kit::window_shadow(7, 32),
         }),
     };
+    // clang-format on
 }
 
 void run_category_window(const Window& window, kit::Procedure table) {

@@ -15,6 +15,7 @@ constexpr Attr INNER = on(CYAN, BLUE);
 constexpr Attr KEY_LINE = on(YELLOW, BLUE);
 
 const Window& catform_window() {
+    // clang-format off
     static const Window window{
         .height = 9, .width = 37, .colour = on(WHITE, BLUE),
         .items = items({
@@ -32,6 +33,7 @@ const Window& catform_window() {
             window_shadow(9, 37, 1),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -13,6 +13,7 @@ namespace {
 int cat_row = 1;
 
 const Window& cattable_window() {
+    // clang-format off
     static const Window window{
         .height = 25, .width = 37, .row = 1, .col = 1, .colour = on(BLACK, LIGHT_GREY),
         .items = items({
@@ -30,6 +31,7 @@ const Window& cattable_window() {
             window_shadow(25, 37, 1),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -15,6 +15,7 @@ constexpr Attr INNER = on(LIGHT_CYAN, BLUE);
 constexpr Attr KEY_LINE = on(YELLOW, BLUE);
 
 const Window& nameform_window() {
+    // clang-format off
     static const Window window{
         .height = 10, .width = 57, .colour = on(WHITE, BLUE),
         .items = items({
@@ -34,6 +35,7 @@ const Window& nameform_window() {
             window_shadow(10, 57, 1),
         }),
     };
+    // clang-format on
     return window;
 }
 

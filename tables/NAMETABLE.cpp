@@ -13,6 +13,7 @@ namespace {
 int name_row = 1;
 
 const Window& nametable_window() {
+    // clang-format off
     static const Window window{
         .height = 17, .width = 54, .row = 1, .col = 1, .colour = on(YELLOW, RED),
         .items = items({
@@ -32,6 +33,7 @@ const Window& nametable_window() {
             window_shadow(17, 54, 1),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -15,6 +15,7 @@ constexpr Attr INNER = on(LIGHT_CYAN, BLUE);
 constexpr Attr KEY_LINE = on(YELLOW, BLUE);
 
 const Window& scaleform_window() {
+    // clang-format off
     static const Window window{
         .height = 8, .width = 37, .colour = on(WHITE, BLUE),
         .items = items({
@@ -32,6 +33,7 @@ const Window& scaleform_window() {
             window_shadow(8, 37, 1),
         }),
     };
+    // clang-format on
     return window;
 }
 

@@ -13,6 +13,7 @@ namespace {
 int scale_row = 1;
 
 const Window& scaletable_window() {
+    // clang-format off
     static const Window window{
         .height = 13, .width = 17, .colour = on(YELLOW, BLACK),
         .items = items({
@@ -28,6 +29,7 @@ const Window& scaletable_window() {
             window_shadow(13, 17, 1),
         }),
     };
+    // clang-format on
     return window;
 }
 

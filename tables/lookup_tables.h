@@ -21,10 +21,12 @@ inline constexpr screen::DisplayId FORM_MESSAGE_LINE{1};
 // An entry field of the lookup forms: a required value in capitals,
 // left-justified, white on black and edited in black on light grey.
 inline screen::Item lookup_entry(int row, int col, int width, screen::Var var) {
+    // clang-format off
     return screen::Entry{.row = row, .col = col, .format = screen::string_of(width), .var = var,
                          .colour = screen::on(screen::WHITE, screen::BLACK),
                          .edit = screen::on(screen::BLACK, screen::LIGHT_GREY),
                          .attrs = {.required = true, .upper = true, .left_justify = true}};
+    // clang-format on
 }
 
 const TableDef& cat_table();

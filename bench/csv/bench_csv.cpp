@@ -485,12 +485,14 @@ int main(int argc, char** argv) {
         const char* name;
         void (*fn)(benchmark::State&);
     };
+    // clang-format off
     const Entry entries[] = {
         {"export", export_in_process},         {"export command", export_command},
         {"sqlite3 -csv", sqlite3_cli_export},  {"import", import_in_process},
         {"raw bulk insert", raw_bulk_insert},  {"import --update", update_in_process},
         {"raw update", raw_update},
     };
+    // clang-format on
     for (const Entry& e : entries)
         benchmark::RegisterBenchmark(e.name, e.fn)
             ->Unit(benchmark::kMillisecond)

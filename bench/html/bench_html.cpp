@@ -35,11 +35,13 @@ fs::path html_command, csv_command;
 const char* const CATEGORIES[] = {"BOX CAR", "TANK CAR", "HOPPER", "FLAT CAR", "GONDOLA", "CABOOSE",
                                   "STEAM LOCOMOTIVE", "DIESEL LOCOMOTIVE", "REEFER", "STOCK CAR"};
 const char* const SCALES_[] = {"HO", "N", "O", "S", "G"};
+// clang-format off
 const char* const ROADS[][2] = {{"ATSF", "ATCHISON, TOPEKA & SANTA FE"}, {"UP", "UNION PACIFIC"},
                                 {"SP", "SOUTHERN PACIFIC"},             {"GN", "GREAT NORTHERN"},
                                 {"NP", "NORTHERN PACIFIC"},             {"PRR", "PENNSYLVANIA"},
                                 {"NYC", "NEW YORK CENTRAL"},            {"B&O", "BALTIMORE & OHIO"},
                                 {"QC", "CHEMIN DE FER DE QU\x90" "BEC"},   {"MILW", "MILWAUKEE ROAD"}};
+// clang-format on
 
 void fill(int i) {
     ROS.RECORDNUMBER.units = i;

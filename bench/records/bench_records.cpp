@@ -521,12 +521,14 @@ int main(int argc, char** argv) {
         Fn ours, raw;
         bool write;
     };
+    // clang-format off
     const Op ops[] = {
         {"seek+next", seek_next, raw_seek_next, false}, {"next", next, raw_next, false},
         {"previous", previous, raw_previous, false},    {"get by position", get_by_position, raw_get_by_position, false},
         {"add", add, raw_add, true},                    {"put", put, raw_put, true},
         {"delete", remove, raw_remove, true},           {"build keys", build_keys, raw_build_keys, true},
     };
+    // clang-format on
     for (Dataset& d : sets) {
         for (const Op& op : ops) {
             if (d.shared && op.write) continue;

@@ -77,6 +77,7 @@ TEST(VersionTextTest, NamesTheProgramTheCompanionsAndTheLibraries) {
 }
 
 TEST(WrongCommandLineTest, ShowsControlCharactersAsCodesInOneLine) {
+    // clang-format off
     struct Case {
         std::string problem, shown;
     } cases[] = {
@@ -87,6 +88,7 @@ TEST(WrongCommandLineTest, ShowsControlCharactersAsCodesInOneLine) {
         {"csi \xc2\x9b" "2J", "csi U+009B2J"},
         {"QU\xc3\x89" "BEC \xc2\xa0", "QU\xc3\x89" "BEC \xc2\xa0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::ostringstream err;
         EXPECT_EQ(about::wrong_command_line("carledger", c.problem, "Usage: carledger\n", err), 2);

@@ -45,12 +45,14 @@ TEST_F(CsvFolder, ASpreadsheetsCsvIsReadWithQuotedCommasQuotesLineBreaksByteOrde
     make_lookups();
     // Columns in another order, header names in small letters, missing
     // columns, a cell of blanks, values in small letters with leading blanks.
+    // clang-format off
     write_file("in.csv",
                "\xEF\xBB\xBF" "modmodel,Category,MODSCALE,MODMFGR,MODROAD,MODNUMBER,COST,CURRENTVALUE,NOTES,PROROAD\r\n"
                "\"40' box, \"\"old\"\"\",box car,ho,  Athearn,atsf,\"1,234\",\"1,234.5\",999999.99,"
                "\"Weathered, new\r\ncouplers\",   \r\n"
                "\r\n"
                "GP9,CABOOSE,N,KATO,UP,-7,.5,0,,UP\r\n");
+    // clang-format on
     Outcome r = run({"import", "ROSTER", "in.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Added 2 records to ROSTER.DAT\n");
@@ -174,6 +176,7 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
         std::string csv;
         std::string problem;
     };
+    // clang-format off
     const Case cases[] = {
         {"unknown column", head + ",COLOUR\n" + good + ",RED\n",
          "line 1, column 7 (COLOUR): unknown column \"COLOUR\"; ROSTER.DAT has the columns RECORDNUMBER, CATEGORY, "
@@ -234,6 +237,7 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
         {"value under no name", head + ",\n" + good + ",X\n",
          "line 2, column 7: holds a value, but its column has no name in the header row"},
     };
+    // clang-format on
     const std::string before = bytes_of("ROSTER.DAT");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -143,6 +143,7 @@ TEST_F(Restore, WrongSetsAndCommandLines) {
         int status;
         std::string err;
     };
+    // clang-format off
     const Case cases[] = {
         {{"restore", "2001-01-01_000000"}, 1,
          "carledger-csv: no backup set is called 2001-01-01_000000 (carledger-csv restore lists them)\n"},
@@ -154,6 +155,7 @@ TEST_F(Restore, WrongSetsAndCommandLines) {
          "carledger-csv: restore takes one backup set at most\nUsage: carledger-csv restore [SET]\n"},
         {{"backup", "now"}, 2, "carledger-csv: backup takes nothing more\nUsage: carledger-csv backup\n"},
     };
+    // clang-format on
     const std::string before = bytes_of("ROSTER.DAT");
     for (const Case& c : cases) {
         Outcome r = run(c.args);

@@ -67,6 +67,7 @@ struct Weighted {
 };
 
 // The program's keys; key 0 stands for characters, 1 for odd keys.
+// clang-format off
 constexpr Weighted KEY_MIX[] = {
     {14, keys::ENTER}, {7, keys::ESC},     {2, keys::CTRL_ESC}, {6, keys::UP},
     {8, keys::DOWN},   {3, keys::PGUP},    {3, keys::PGDN},       {1, keys::CTRL_PGUP}, {1, keys::CTRL_PGDN},
@@ -76,7 +77,9 @@ constexpr Weighted KEY_MIX[] = {
     {3, keys::BACKSPACE}, {2, keys::TAB},  {1, keys::SHIFT_TAB},  {1, keys::CTRL_HOME}, {1, keys::CTRL_END},
     {22, 0},           {2, 1},
 };
+// clang-format on
 
+// clang-format off
 constexpr int ODD_KEYS[] = {
     keys::F(4),      keys::F(6),       keys::F(7),          keys::F(8),        keys::F(9),
     keys::F(11),     keys::SHIFT_F(1), keys::CTRL_F(5),     keys::ALT_F(10),   keys::alt('x'), keys::ctrl('c'),
@@ -84,6 +87,7 @@ constexpr int ODD_KEYS[] = {
     keys::KP_MINUS,  keys::SHIFT_ESC,  keys::CTRL_LEFT,     keys::CTRL_RIGHT,  keys::CTRL_BACKSPACE,
     keys::SHIFT_SPACE, keys::CTRL_SPACE, keys::CTRL_PRTSC,  keys::alt_digit(3), 4000,
 };
+// clang-format on
 
 }  // namespace
 

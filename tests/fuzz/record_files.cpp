@@ -27,9 +27,11 @@ constexpr std::string_view SCALES[] = {"HO", "N", "O", "S", "G"};
 struct Road {
     std::string_view name, mark;
 };
+// clang-format off
 constexpr Road ROADS[] = {{"UNION PACIFIC", "UP"},      {"SANTA FE", "ATSF"},
                           {"BURLINGTON NORTHERN", "BN"}, {"PENNSYLVANIA", "PRR"},
                           {"RIO \x1b[2J GRANDE\x07", "DRGW"}, {"CH\x82MIN DE FER", "CF"}};
+// clang-format on
 constexpr std::string_view MAKERS[] = {"ATHEARN", "KADEE", "BACHMANN", "WALTHERS", "ATLAS"};
 constexpr std::string_view MODELS[] = {"40FT BOX", "GP9", "SD40-2", "WOOD CABOOSE", "3-BAY HOPPER"};
 

@@ -11,6 +11,7 @@ TEST(Escape, EachContextTurnsItsOwnSpecialCharactersIntoSafeForms) {
     struct Case {
         std::string in, text, attribute, json;
     };
+    // clang-format off
     const Case cases[] = {
         {"BOX CAR", "BOX CAR", "BOX CAR", "\"BOX CAR\""},
         {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;", "&lt;img src=x onerror=alert(1)&gt;",
@@ -26,6 +27,7 @@ TEST(Escape, EachContextTurnsItsOwnSpecialCharactersIntoSafeForms) {
         {"line\xE2\x80\xA8para\xE2\x80\xA9" "end\xE2\x80\xA6", "line\xE2\x80\xA8para\xE2\x80\xA9" "end\xE2\x80\xA6",
          "line\xE2\x80\xA8para\xE2\x80\xA9" "end\xE2\x80\xA6", "\"line\\u2028para\\u2029end\xE2\x80\xA6\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string text, attribute, json;
         append_text(text, c.in);
@@ -38,11 +40,13 @@ TEST(Escape, EachContextTurnsItsOwnSpecialCharactersIntoSafeForms) {
 }
 
 TEST(Escape, MoneyIsWholeCentsWithThousandsCommas) {
+    // clang-format off
     const std::pair<std::int64_t, const char*> cases[] = {
         {0, "0.00"},          {5, "0.05"},           {-5, "-0.05"},
         {123450, "1,234.50"}, {999999999, "9,999,999.99"}, {9999999999999, "99,999,999,999.99"},
         {-100000, "-1,000.00"},
     };
+    // clang-format on
     for (auto [cents, text] : cases) EXPECT_EQ(money(cents), text) << cents;
 }
 

@@ -49,6 +49,7 @@ TEST_F(HtmlFolder, EveryFieldOfARecordIsInTheTableAndInTheDataWithTheRailroadNam
     Outcome r = run({});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    // clang-format off
     EXPECT_EQ(lines_between(r.out, "<tr><td class=n>", "</tbody>"),
               "<tr><td class=n>1<td>TANK CAR<td>N<td>SP<td class=n>1001<td>ATHEARN<td>40FT BOX<td><td>"
               "<td class=n>0.00<td><td class=n>0.00<td><td><td><td class=n>0<td class=notes>\n"
@@ -56,12 +57,15 @@ TEST_F(HtmlFolder, EveryFieldOfARecordIsInTheTableAndInTheDataWithTheRailroadNam
               "<td>40FT BOX<td>PLASTIC<td>Caf\xC3\xA9 \xE2\x95\x94<td class=n>14.95<td>SHELF 3<td class=n>25.00"
               "<td>PULLMAN<td>PS-1<td>qc <small>CHEMIN DE FER DE QU\xC3\x89" "BEC</small><td class=n>-42"
               "<td class=notes>WEATHERED\n\nEND\n");
+    // clang-format on
+    // clang-format off
     EXPECT_EQ(lines_between(r.out, "\"railroads\"", "]}</script>"),
               "\"railroads\":{\"UP\":\"UNION PACIFIC\",\"qc\":\"CHEMIN DE FER DE QU\xC3\x89" "BEC\"},\n"
               "\"rows\":[\n"
               "[1,\"TANK CAR\",\"N\",\"SP\",1001,\"ATHEARN\",\"40FT BOX\",\"\",\"\",0,\"\",0,\"\",\"\",\"\",0,\"\",0],\n"
               "[2,\"BOX CAR\",\"HO\",\"UP\",1002,\"ATHEARN\",\"40FT BOX\",\"PLASTIC\",\"Caf\xC3\xA9 \xE2\x95\x94\",1495,"
               "\"SHELF 3\",2500,\"PULLMAN\",\"PS-1\",\"qc\",-42,\"WEATHERED\\n\\nEND\",0]");
+    // clang-format on
     EXPECT_NE(r.out.find("<p id=made>2 pieces, cost $14.95, value $25.00; made 2026-05-01 12:00</p>"),
               std::string::npos);
 }

@@ -9,19 +9,23 @@ namespace {
 const std::string PNG = std::string("\x89PNG\r\n\x1A\n", 8) + "rest";
 
 TEST(Photos, ANameIsTheRecordNumberWithOrWithoutZerosAndAnImageExtension) {
+    // clang-format off
     const std::pair<const char*, std::int64_t> cases[] = {
         {"42.jpg", 42},   {"00042.jpg", 42}, {"42.JPEG", 42}, {"7.Png", 7}, {"99999.webp", 99999},
         {"42.gif", 0},    {"42a.jpg", 0},    {"a42.jpg", 0},  {"42", 0},    {".jpg", 0},
         {"0.jpg", 0},     {"42.jpg.txt", 0}, {"-4.jpg", 0},   {"4 2.png", 0}, {"42.jpgx", 0},
     };
+    // clang-format on
     for (auto [name, number] : cases) EXPECT_EQ(photo_number(name).value_or(0), number) << name;
 }
 
 TEST(Photos, Base64FollowsTheStandardVectors) {
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
         {"foobar", "Zm9vYmFy"}, {"\xFF\xFE\xFD", "//79"},
     };
+    // clang-format on
     for (auto [in, out] : cases) {
         std::string b;
         append_base64(b, in);

@@ -20,6 +20,7 @@ values::Text<10> name{"ALPHA"};
 
 // A placeholder, an entry and the pause, the shape of a small form.
 const Window& loop_window() {
+    // clang-format off
     static const Window window{
         .height = 6, .width = 30, .row = 3, .col = 3, .colour = on(WHITE, BLUE),
         .items = {
@@ -27,6 +28,7 @@ const Window& loop_window() {
             Entry{.row = 3, .col = 3, .var = name, .colour = on(WHITE, BLACK)},
             Pause{.row = 5, .col = 3},
         }};
+    // clang-format on
     return window;
 }
 

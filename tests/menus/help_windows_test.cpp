@@ -43,6 +43,7 @@ struct HelpWindow {
 };
 void PrintTo(const HelpWindow& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const std::vector<Shown> TABLEHELP_TEXTS = {
     {2, 3, "TO ADD A NEW ENTRY...Press the INSert key and", BODY},
     {3, 24, "type the information in the", BODY},
@@ -67,7 +68,9 @@ const std::vector<Shown> TABLEHELP_TEXTS = {
     {19, 12, "HIGHLIGHT the correct information in", BODY},
     {20, 12, "the table and press ENTER KEY.", BODY},
 };
+// clang-format on
 
+// clang-format off
 const std::vector<Shown> SHORTFORMHLP_TEXTS = {
     {2, 6, "All fields on this form must be", BODY},
     {3, 3, "completed.  The information for", BODY},
@@ -86,6 +89,7 @@ const std::vector<Shown> SHORTFORMHLP_TEXTS = {
     {17, 3, "press F-1 while any of the tables", BODY},
     {18, 3, "are visible on the screen.", BODY},
 };
+// clang-format on
 
 const std::vector<Shown> FORMHELP1_TEXTS = {
     {2, 5, "The six fields on the top portion of the record form, (above the solid", BODY},
@@ -127,6 +131,7 @@ const std::vector<Shown> FORMHELP2_TEXTS = {
 };
 
 // The four boxed help windows; HELPPRINT is three boxes and has its own test.
+// clang-format off
 const std::vector<HelpWindow> BOXED = {
     {"TABLEHELP", TABLEHELP, {2, 1}, 23, 53, true, MIXED, 21, 17, "press ESCAPE to clear", TABLEHELP_TEXTS},
     {"SHORTFORMHLP", SHORTFORMHLP, {3, 37}, 21, 39, true, MIXED, 19, 10, "press ESCAPE to clear", SHORTFORMHLP_TEXTS},
@@ -134,6 +139,7 @@ const std::vector<HelpWindow> BOXED = {
      "Press F-1 for additional help information. Press ESCAPE to clear", FORMHELP1_TEXTS},
     {"FORMHELP2", FORMHELP2, {5, 1}, 19, 80, false, MIXED, 17, 31, "press ESCAPE to clear", FORMHELP2_TEXTS},
 };
+// clang-format on
 
 class HelpWindowLayout : public harness::ScreenTest, public ::testing::WithParamInterface<HelpWindow> {};
 
@@ -218,10 +224,12 @@ TEST_P(TableHelpPlace, OpensAtRowTwoColumnFourteenFromATableRow) {
     const UsedPlace& p = GetParam();
     UsedField used(h, p.row, p.col, p.width);
     h.checkpoint([&] {
+        // clang-format off
         expect_shown(h, {{1, 1, "╒", BORDER}, {1, 52, "╕", BORDER}, {22, 1, "╘", BORDER},
                          {2, 3, "TO ADD A NEW ENTRY...Press the INSert key and", BODY},
                          {21, 17, "press ESCAPE to clear", PAUSE}},
                      {2, 14});
+        // clang-format on
     }).key(keys::ESC);
     TABLEHELP();
     EXPECT_TRUE(h.script_done());
@@ -244,6 +252,7 @@ TEST_F(PrintHelp, LeavesThePrintMenuReadableAroundItsThreeBoxes) {
     const platform::Cells beneath = screen::cells();
     const Origin at{2, 34};
     h.checkpoint([&] {
+        // clang-format off
         std::vector<Shown> texts = {
             {2, 7, "These options print the", BODY},
             {3, 5, "ENTIRE equipment roster,", BODY},
@@ -262,6 +271,7 @@ TEST_F(PrintHelp, LeavesThePrintMenuReadableAroundItsThreeBoxes) {
             {21, 3, "│", BORDER},
             {21, 32, "│", BORDER},
         };
+        // clang-format on
         for (int top : {1, 11, 20}) {
             texts.push_back({top, 3, "╒" + repeat("═", 28) + "╕", BORDER});
         }

@@ -70,12 +70,14 @@ protected:
 
 TEST_F(LevelMenus, LevelSelectionLayout) {
     h.checkpoint([&] {
+        // clang-format off
         std::vector<Shown> texts = {
             {1, 1, "┌" + repeat("─", 20) + "┐", 0x39},
             {8, 1, "└" + repeat("─", 20) + "┘", 0x39},
             {2, 3, "Select the program", 0x31},
             {3, 9, " LEVEL   ", 0x30},
         };
+        // clang-format on
         for (int row = 2; row <= 7; ++row) {
             texts.push_back({row, 1, "│", 0x39});
             texts.push_back({row, 22, "│", 0x39});
@@ -99,6 +101,7 @@ TEST_F(LevelMenus, LevelSelectionLayout) {
 TEST_F(LevelMenus, StandardMenuLayout) {
     h.checkpoint([&] {
         const std::string across = repeat("═", 34);
+        // clang-format off
         std::vector<Shown> texts = {
             {1, 1, "╔" + across + "╗", 0x13},
             {4, 1, "╠" + across + "╣", 0x13},
@@ -119,6 +122,7 @@ TEST_F(LevelMenus, StandardMenuLayout) {
             {18, 12, "  ESC to EXIT ", 0x1E},
             {18, 26, repeat(" ", 10), 0x1F},
         };
+        // clang-format on
         for (int row : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}) {
             texts.push_back({row, 1, "║", 0x13});
             texts.push_back({row, 36, "║", 0x13});
@@ -140,6 +144,7 @@ TEST_F(LevelMenus, StandardMenuLayout) {
 TEST_F(LevelMenus, DeluxeMenuLayout) {
     h.checkpoint([&] {
         const std::string across = repeat("═", 39);
+        // clang-format off
         std::vector<Shown> texts = {
             {1, 1, "╔" + across + "╗", 0x13},
             {4, 1, "╠" + across + "╣", 0x13},
@@ -159,6 +164,7 @@ TEST_F(LevelMenus, DeluxeMenuLayout) {
             {15, 6, "HIGHLIGHT choice and press ENTER", 0x1F},
             {16, 16, " ESC = EXIT ", 0x1E},
         };
+        // clang-format on
         for (int row : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16}) {
             texts.push_back({row, 1, "║", 0x13});
             texts.push_back({row, 41, "║", 0x13});

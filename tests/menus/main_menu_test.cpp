@@ -23,6 +23,7 @@ constexpr std::uint8_t PANEL = 0x74;   // red on light grey
 constexpr std::uint8_t ITEM = 0x71;    // blue on light grey
 constexpr std::uint8_t CHOSEN = 0x17;  // light grey on blue
 
+// clang-format off
 const std::vector<ItemAt> MAIN_ITEMS = {
     {10, 17, " Equipment Roster "},
     {12, 17, " Model Scales "},
@@ -30,6 +31,7 @@ const std::vector<ItemAt> MAIN_ITEMS = {
     {16, 17, " Roadnames"},
     {18, 17, " DELUXE level rosters "},
 };
+// clang-format on
 
 std::string main_highlight(const harness::Harness& h) { return highlighted(h, MAIN_ITEMS, ITEM, CHOSEN); }
 
@@ -41,6 +43,7 @@ class MainMenu : public harness::ScreenTest {};
 TEST_F(MainMenu, DrawsItsLayout) {
     const std::string shade = "▓";
     h.checkpoint([&] {
+        // clang-format off
         std::vector<Shown> texts = {
             {1, 1, repeat(shade, 80), FRAME},
             {7, 1, repeat(shade, 80), FRAME},
@@ -75,6 +78,7 @@ TEST_F(MainMenu, DrawsItsLayout) {
             {24, 5, repeat(shade, 75), SHADOW},
             {24, 80, shade, FRAME},
         };
+        // clang-format on
         for (int row = 3; row <= 5; ++row) texts.push_back({row, 79, shade, SHADOW});
         for (int row = 3; row <= 6; ++row) {
             texts.push_back({row, 1, repeat(shade, 2), FRAME});

@@ -166,6 +166,7 @@ TEST(KeyDecoder, ModifiedKeyFormsReportCtrlEscCtrlEnterShiftEnter) {
 }
 
 TEST(KeyDecoder, ControlBytesAndCharacters) {
+    // clang-format off
     check({
         {"NUL is Ctrl+Space", std::string(1, '\0'), {k::CTRL_SPACE}},
         {"Ctrl+A", "\x01", {k::ctrl('a')}},
@@ -198,9 +199,11 @@ TEST(KeyDecoder, ControlBytesAndCharacters) {
         {"cut-off character, then a letter", "\xe2\x82" "a", {KEY_UNMAPPED, 'a'}},
         {"cut-off character at the end", "\xc3", {KEY_UNMAPPED}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, AltAsEscPrefix) {
+    // clang-format off
     check({
         {"Alt+a", "\x1b" "a", {k::alt('a')}},
         {"Alt+Shift+z", "\x1bZ", {k::alt('z')}},
@@ -217,6 +220,7 @@ TEST(KeyDecoder, AltAsEscPrefix) {
         {"two Escs", "\x1b\x1b", {k::ESC, k::ESC}},
         {"Esc, then a sequence", "\x1b\x1b[A", {k::ESC, k::UP}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
@@ -315,6 +319,7 @@ TEST(KeyDecoder, MalformedUtf8) {
         std::vector<int> at_once;  // fed, before any pause
         std::vector<int> settled;  // after the pause
     };
+    // clang-format off
     const Malformed cases[] = {
         {"stray continuation byte", "a\x80" "b", {'a', U, 'b'}, {'a', U, 'b'}},
         {"stray continuation byte at the end", "a\xbf", {'a', U}, {'a', U}},
@@ -349,6 +354,7 @@ TEST(KeyDecoder, MalformedUtf8) {
         {"Alt with a character cut off by a letter", "\x1b\xe2\x82" "b", {'b'}, {'b'}},
         {"Alt with a surrogate", "\x1b\xed\xa0\x80" "b", {'b'}, {'b'}},
     };
+    // clang-format on
     for (const Malformed& c : cases) {
         KeyDecoder d;
         d.feed(c.bytes, 0);

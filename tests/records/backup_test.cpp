@@ -95,10 +95,12 @@ protected:
     }
     static std::string roster_rows(const std::string& path) {
         std::string rows;
+        // clang-format off
         for (const std::string& r : query(path, "SELECT RECORDNUMBER || ' ' || MODNUMBER || ' ' || "
                                                 "coalesce((SELECT NOTES FROM notes n WHERE n.position = "
                                                 "records.position), '') FROM records ORDER BY position"))
             rows += r + ";";
+        // clang-format on
         return rows;
     }
 };

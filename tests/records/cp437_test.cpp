@@ -19,6 +19,7 @@ std::string read_back(const std::string& utf8, std::size_t width) {
 }  // namespace
 
 TEST(Cp437Column, MalformedUtf8) {
+    // clang-format off
     struct Case {
         const char* what;
         std::string utf8;
@@ -53,5 +54,6 @@ TEST(Cp437Column, MalformedUtf8) {
         {"characters beyond the width are dropped", "abcdefg\xc3\xa9\xe2\x82", "abcdefg\x82"},
         {"a damaged character beyond the width", "abcdefgh\xe2\x82", "abcdefgh"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(read_back(c.utf8, 8), c.cp437) << c.what;
 }

@@ -50,10 +50,12 @@ TEST_F(KeyOrder, TextComparesByCodeAfterCapitalisingOnlyAToZ) {
 TEST_F(KeyOrder, NumbersOrderByValueNegativesFirstThenLaterComponents) {
     create(ROSTER());
     struct Row { const char* road; std::int64_t number; const char* category; };
+    // clang-format off
     const Row rows[] = {
         {"UPRR", 0, ""}, {"UP", 0, ""}, {"UP", -5, ""}, {"UP", 10, ""}, {"UP", 9, "b"},
         {"up", -9999999999999, ""}, {"UP", 9999999999999, ""}, {"UP", 9, "A"}, {"UP", 9, "B"},
     };
+    // clang-format on
     int n = 0;
     for (const Row& r : rows) {
         ROSTER().clear();

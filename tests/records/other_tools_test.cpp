@@ -114,6 +114,7 @@ TEST_F(OtherTools, RowsChangedByAnotherToolGetTheirKeysAtTheNextOpening) {
         const char* change;
         const char* by_road;  // ROS_MODROADNAME order after the opening
     };
+    // clang-format off
     const Case cases[] = {
         {"a field changed", "UPDATE records SET MODROAD = 'AA' WHERE RECORDNUMBER = 3",
          "3AA:notes 3 1ATSF:notes 1 2UP:notes 2 "},
@@ -127,6 +128,7 @@ TEST_F(OtherTools, RowsChangedByAnotherToolGetTheirKeysAtTheNextOpening) {
          "1ATSF:notes 1 3SP:notes 3 2UP:notes 2 5UP: "},
         {"a record deleted", "DELETE FROM records WHERE RECORDNUMBER = 1", "3SP:notes 3 2UP:notes 2 "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("ROSTER.DAT");

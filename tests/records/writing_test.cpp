@@ -266,6 +266,7 @@ TEST_F(Writing, OnlyOperationsThatTouchTheFileSetTheError) {
 }
 
 TEST_F(Writing, ErrorTexts) {
+    // clang-format off
     const std::pair<int, const char*> texts[] = {
         {0, ""}, {2, "FILE NOT FOUND"}, {3, "PATH NOT FOUND"}, {4, "TOO MANY OPEN FILES"}, {5, "ACCESS DENIED"},
         {33, "RECORD NOT AVAILABLE"}, {35, "RECORD NOT FOUND"}, {38, "INVALID KEY FILE"},
@@ -273,6 +274,7 @@ TEST_F(Writing, ErrorTexts) {
         {47, "INVALID RECORD DECLARATION"}, {60, "INVALID MEMO FILE"}, {73, "MEMO FILE NOT FOUND"},
         {74, "UNKNOWN ERROR"}, {200, "UNKNOWN ERROR"},
     };
+    // clang-format on
     for (const auto& [code, text] : texts) EXPECT_EQ(error_text_of(code), text) << code;
     for (File f : {File::RRCAT, File::ROSTER, File::SCALES, File::ROADNAME}) EXPECT_FALSE(file(f).name().empty());
     EXPECT_EQ(RRCAT().name() + SCALES().name() + ROADNAME().name(), "RRCAT.DATSCALES.DATROADNAME.DAT");

@@ -126,10 +126,12 @@ std::vector<std::string> roadname_detail(const Car& c, std::string_view value) {
             at({{4, road_no(c.number)}, {21, c.model}, {58, c.scale}})};
 }
 std::vector<std::string> roadname_totals(std::string_view pieces, std::string_view value) {
+    // clang-format off
     return {at({{4, std::string(74, '-')}}),
             at({{23, "Total model pieces listed is..."}, {54, right(pieces, 5)}}),
             at({{22, "Total listed value is...$"}, {48, right(value, 12)}}),
             std::string(79, '=')};
+    // clang-format on
 }
 
 using RptRoadname = DeluxeTest;
@@ -250,9 +252,11 @@ std::vector<std::string> seltype_detail(const Car& c, std::string_view value) {
             at({{8, c.promfgr}, {31, c.promodel}, {54, road_no(c.number)}, {68, "$"}, {69, right(value, 10)}})};
 }
 std::vector<std::string> seltype_totals(std::string_view pieces, std::string_view value) {
+    // clang-format off
     return {at({{8, std::string(71, '=')}}),
             at({{28, "Total items listed is"}, {50, right(pieces, 5)}}),
             at({{23, "Total value of items is $"}, {48, right(value, 12)}})};
+    // clang-format on
 }
 
 using RptSeltype = DeluxeTest;
@@ -305,11 +309,13 @@ std::vector<std::string> selname_heading(int page) {
     return {at({{26, "MODEL RAILROAD CARLEDGER DELUXE"}}), at({{3, DATE}, {71, "Page"}, {76, page_no(page)}}), ""};
 }
 std::vector<std::string> selname_railroad(std::string_view name, std::string_view marks) {
+    // clang-format off
     return {at({{1, "Equipment listed for the"}, {26, name}, {68, "("}, {69, marks}, {75, ")"}}),
             "",
             at({{2, "Equipment Category - Type         Prototype                Model"}}),
             at({{12, "Road Number            Information            Information"}}),
             at({{3, std::string(76, '-')}})};
+    // clang-format on
 }
 std::vector<std::string> selname_detail(const Car& c) {
     return {at({{2, c.category}, {35, c.promfgr}, {58, c.mfgr}}),

@@ -49,8 +49,10 @@ protected:
 };
 
 std::string detail(int i) {
+    // clang-format off
     return at({{3, (i < 10 ? "MFGR 0" : "MFGR ") + std::to_string(i)}, {25, "40FT"}, {48, "HO"},
                {56, "UP"}, {66, right(std::to_string(i), 12)}});
+    // clang-format on
 }
 
 TEST_F(ReportScheme, CtrlEscStopsAfterTheStructureBeingPrintedAndFinishesThePage) {

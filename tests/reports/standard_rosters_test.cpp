@@ -187,9 +187,11 @@ std::vector<std::string> mrr_group(std::string_view marks) {
 }
 
 std::vector<std::string> mrr_detail(const Equipment& e) {
+    // clang-format off
     return {at({{2, e.category}, {34, e.mfgr}, {56, e.model}}),
             at({{64, right(std::to_string(e.number), 12)}}),
             at({{12, std::string(54, '-')}})};
+    // clang-format on
 }
 
 using ShortMrrList = RosterTest;

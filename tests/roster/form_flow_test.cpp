@@ -144,12 +144,14 @@ TEST_F(FormFlowTest, LeavingWritesNothing) {
         kit::Request request;
         std::vector<int> keys;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"Ctrl+Esc in SHORTFORM while changing", SHORTFORM, kit::CHANGE, {keys::ENTER, 'Z', keys::CTRL_ESC}},
         {"Esc back to field 1 of SHORTFORM", SHORTFORM, kit::CHANGE, {keys::ENTER, 'Z', keys::ESC, keys::ESC,
                                                                      keys::ESC}},
         {"Ctrl+Esc at the delete confirmation", RECORDFORM, kit::REMOVE, {keys::CTRL_ESC}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         screen::reset();
@@ -335,6 +337,7 @@ TEST_F(FormFlowTest, TheDeleteConfirmationDeletesOnEnterOrF10Only) {
         bool deleted;
         int beeps;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {RECORDFORM, {keys::ENTER}, true, 0},
         {RECORDFORM, {keys::F10}, true, 0},
@@ -344,6 +347,7 @@ TEST_F(FormFlowTest, TheDeleteConfirmationDeletesOnEnterOrF10Only) {
         {RECORDFORM, {'X', keys::DOWN, keys::ESC}, false, 2},
         {SHORTFORM, {'X', keys::ENTER}, true, 1},
     };
+    // clang-format on
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(++n);

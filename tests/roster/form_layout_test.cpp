@@ -41,6 +41,7 @@ TEST_F(FormLayoutTest, ShortFormShowsTheRecordInItsWindow) {
     store(full_record(1234));
     prepare(1234, kit::CHANGE);
     h.checkpoint([&] {
+        // clang-format off
         expect_cells(h, {
             {2, 1, "╔═", 0x1B},
             {2, 3, "F-1 = HELP", 0x1F},
@@ -71,6 +72,7 @@ TEST_F(FormLayoutTest, ShortFormShowsTheRecordInItsWindow) {
             {17, 4, "F-10 to SAVE                    F-5 to PRINT", 0x1E},
             {18, 1, "╚" + times("═", 48) + "╝", 0x1B},
         });
+        // clang-format on
         // The shadow: dark grey over the cells beneath, corners see-through.
         EXPECT_TRUE(h.all_attr(3, 51, 16, 1, 0x08));
         EXPECT_TRUE(h.all_attr(19, 3, 1, 49, 0x08));
@@ -91,6 +93,7 @@ TEST_F(FormLayoutTest, RecordFormShowsEveryFieldInItsWindow) {
     store(full_record(1234));
     prepare(1234, kit::CHANGE);
     h.checkpoint([&] {
+        // clang-format off
         expect_cells(h, {
             {1, 1, "╔═", 0x13},
             {1, 13, times("═", 49), 0x13},
@@ -145,6 +148,7 @@ TEST_F(FormLayoutTest, RecordFormShowsEveryFieldInItsWindow) {
             {23, 43, ")         press F-5 to print", 0x1E},
             {24, 1, "╚" + times("═", 71) + "╝", 0x13},
         });
+        // clang-format on
         EXPECT_TRUE(h.all_attr(2, 74, 24, 1, 0x08));
         EXPECT_TRUE(h.all_attr(25, 3, 1, 72, 0x08));
         EXPECT_EQ(h.attr(1, 74), 0x07);

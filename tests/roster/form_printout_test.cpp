@@ -36,6 +36,7 @@ struct Standard {
 };
 
 std::string short_printout(const Standard& r, bool stored) {
+    // clang-format off
     return "\r" + row({{24, "CARLEDGER STANDARD EQUIPMENT RECORD"}}) + row({{54, DATE}}) + BLANK +
            row({{2, "Equipment Category-Type  ["}, {28, pad(r.category, 30)}, {58, "]   Scale ["},
                 {69, pad(r.scale, 4)}, {73, "]"}}) +
@@ -48,6 +49,7 @@ std::string short_printout(const Standard& r, bool stored) {
            // the detail (only for a stored record), the group separator and
            // the final structure, a carriage return each; the footer
            (stored ? "\r\r\r" : "\r\r") + "\r" + BLANK + BLANK + row({{118, "PAGE"}, {123, "  1"}}) + "\r\f\r";
+    // clang-format on
 }
 
 struct Deluxe {
@@ -57,6 +59,7 @@ struct Deluxe {
 };
 
 std::string deluxe_block(const Deluxe& r) {
+    // clang-format off
     return "\r" + row({{24, "CARLEDGER DELUXE EQUIPMENT RECORD"}}) + row({{55, DATE}}) + BLANK +
            row({{14, "Equipment Category-Type  ["}, {40, pad(r.category, 30)}, {70, "]"}}) + BLANK +
            row({{32, "MODEL INFORMATION"}}) +
@@ -78,6 +81,7 @@ std::string deluxe_block(const Deluxe& r) {
            row({{7, "Railroad reporting marks  ["}, {34, pad(r.proroad, 6)}, {40, "]    Road number  ["},
                 {59, right(r.pronumber, 12)}, {71, "]"}}) +
            BLANK + row({{5, "Notes  ["}, {13, pad(r.notes[0], 60)}, {73, "]"}});
+    // clang-format on
 }
 
 const Deluxe FULL{"BOXCAR", "HO", "UP", "123456", "ATHEARN", "40FT BOX", "PLASTIC", "BOXCAR RED", "1,234.50",

@@ -56,6 +56,7 @@ struct EdgeCase {
 
 std::ostream& operator<<(std::ostream& os, const EdgeCase& c) { return os << c.name; }
 
+// clang-format off
 const std::vector<EdgeCase> EDGES = {
     {"OpensOnTheFirstRecordsOfTheCategoryType", "BOXCAR", {}, BOX_FIRST},
     {"SmallLettersNameTheSameCategoryType", "boxcar", {}, BOX_FIRST},
@@ -71,6 +72,7 @@ const std::vector<EdgeCase> EDGES = {
     {"TheFilesFirstCategoryType", "AUTORACK", {keys::UP, keys::CTRL_PGUP}, "*A1 A2"},
     {"TheFilesLastCategoryType", "FLATCAR", {keys::DOWN, keys::PGDN, keys::CTRL_PGDN}, "*F1"},
 };
+// clang-format on
 
 class CategoryEdges : public CategoryTable, public ::testing::WithParamInterface<EdgeCase> {};
 

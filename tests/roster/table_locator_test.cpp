@@ -24,9 +24,11 @@ class Locator : public RosterTest {
 protected:
     void SetUp() override {
         RosterTest::SetUp();
+        // clang-format off
         for (auto [road, first, last] : {std::tuple{"ATSF", 1, 5}, {"BN", 1, 5}, {"CB&Q", 1, 3}, {"SP", 1, 5},
                                          {"SPS", 1, 2}, {"UP", -5, -5}, {"UP", 0, 5}, {"WP", 1, 12}})
             for (int n = first; n <= last; ++n) add(Car{.road = road, .number = n});
+        // clang-format on
     }
     // The MODROADTABLE page as "MARKS/number", the highlighted row starred.
     std::string rows() const {

@@ -63,6 +63,7 @@ std::vector<Shown> join(std::initializer_list<std::vector<Shown>> parts) {
     return out;
 }
 
+// clang-format off
 const std::vector<WindowCase> CASES = {
     {"MODROADTABLE", &roster::modroad_table, 21, 63, {4, 17},
      join({{{2, 16, "MODEL EQUIPMENT INFORMATION TABLE", TITLE},
@@ -129,6 +130,7 @@ const std::vector<WindowCase> CASES = {
            usage(18, 9), key_line(19, "INS key = add", 29, 56)}),
      7, 2, 71, TEXT},
 };
+// clang-format on
 
 class RosterWindows : public RosterTest, public ::testing::WithParamInterface<WindowCase> {};
 

@@ -35,11 +35,13 @@ const tables::FormDef& shortform() { return roster::shortform().form; }
 const tables::FormDef& recordform() { return roster::recordform().form; }
 
 TEST(WindowLinks, EveryFormEndsInItsWritePlaceholderAndDeleteConfirmation) {
+    // clang-format off
     const std::vector<FormCase> cases = {
         {"CATFORM", &tables::cat_form, 3, 4},     {"SCALEFORM", &tables::scale_form, 3, 4},
         {"NAMEFORM", &tables::name_form, 4, 5},   {"SHORTFORM", &shortform, 8, 9},
         {"RECORDFORM", &recordform, 18, 19},
     };
+    // clang-format on
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.name);
         const tables::FormFields f = tables::form_fields(c.def());
@@ -193,11 +195,13 @@ TEST(WindowLinks, EachLocatorTypesIntoItsBrowseKeysFirstField) {
         const roster::RosterTableDef& (*def)();
         Var field;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"MODROADTABLE", &roster::modroad_table, ROS.MODROAD},   {"PROROADTABLE", &roster::proroad_table, ROS.PROROAD},
         {"STANDARDNAME", &roster::standardname_table, ROS.MODROAD}, {"STANDARDCAT", &roster::standardcat_table, ROS.CATEGORY},
         {"MODELSCALE", &roster::modelscale_table, ROS.MODSCALE},  {"MODMFGRTABLE", &roster::modmfgr_table, ROS.MODMFGR},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Var field = roster::locator_field(c.def());
@@ -223,6 +227,7 @@ TEST(WindowLinks, TheKeyWidthsAddedUpFromTheFieldsAreTheStoredOnes) {
         int record_length;
         std::vector<std::pair<std::string, int>> keys;  // name, width
     };
+    // clang-format off
     const std::vector<Stored> stored = {
         {records::File::RRCAT, 30, {{"RRCATEGORY", 30}}},
         {records::File::SCALES, 4, {{"MODSCALE", 4}}},
@@ -230,6 +235,7 @@ TEST(WindowLinks, TheKeyWidthsAddedUpFromTheFieldsAreTheStoredOnes) {
         {records::File::ROSTER, 202, {{"AUTONUMBER", 3}, {"PROCATTYPE", 67}, {"MODCATTYPE", 67}, {"PROROADNAME", 47},
                                       {"MODROADNAME", 47}, {"SCALE", 47}, {"MODELINFO", 54}, {"STANDARD", 63}}},
     };
+    // clang-format on
     for (const Stored& s : stored) {
         const records::FileDef& d = records::file_def(s.file);
         SCOPED_TRACE(std::string(d.name));

@@ -18,6 +18,7 @@ protected:
     values::Text<6> mark{""};
     values::Text<8> note{"old"};
     values::Decimal<5, 2> cost{1250};
+    // clang-format off
     const Window form{
         .height = 10, .width = 40, .row = 5, .col = 10, .colour = on(WHITE, BLUE),
         .items = {
@@ -30,6 +31,7 @@ protected:
             Entry{.row = 6, .col = 5, .format = SHAPE_9, .var = cost, .colour = on(WHITE, BLACK)},
             Placeholder{.row = 8, .col = 30},
         }};
+    // clang-format on
 
     // Screen positions of the entry fields.
     static constexpr int NAME_ROW = 7, MARK_ROW = 8, NOTE_ROW = 9, COST_ROW = 10, COL = 14;
@@ -218,9 +220,11 @@ TEST_F(AcceptTest, UpdateFieldsStoresWhatTheFieldsShow) {
 TEST_F(AcceptTest, UpdateFieldsKeepsANumberTooLargeToShow) {
     cost = values::Decimal<5, 2>(9999999);  // 99,999.99 fits; the shape has 5 integer slots
     values::Decimal<7, 2> big{123456789};   // 1,234,567.89 does not
+    // clang-format off
     const Window def{
         .height = 3, .width = 20, .row = 1, .col = 1,
         .items = {Entry{.row = 1, .col = 1, .format = SHAPE_9, .var = big}}};
+    // clang-format on
     auto w = open(def);
     display_fields();
     EXPECT_EQ(h.text(1, 1, 9), "*********");
@@ -233,9 +237,11 @@ TEST_F(AcceptTest, UpdateFieldsKeepsANumberTooLargeToShow) {
 
 TEST_F(AcceptTest, NumLockIsOnWhileAFieldWithItsAttributeIsEdited) {
     values::Decimal<3, 0> count{};
+    // clang-format off
     const Window def{
         .height = 3, .width = 20, .row = 1, .col = 1,
         .items = {Entry{.row = 1, .col = 1, .format = SHAPE_3, .var = count, .attrs = {.numlock = true, .insert = true}}}};
+    // clang-format on
     auto w = open(def);
     h.terminal.set_numlock(false);
     h.checkpoint([&] { EXPECT_TRUE(h.terminal.numlock()); }).type("7").key(keys::ENTER);

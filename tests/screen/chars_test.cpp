@@ -8,6 +8,7 @@
 #include <string>
 
 TEST(Chars, MalformedUtf8) {
+    // clang-format off
     struct Case {
         const char* what;
         std::string utf8;
@@ -28,6 +29,7 @@ TEST(Chars, MalformedUtf8) {
         {"e acute, box drawing, beta and NUL", std::string("\xc3\xa9\xe2\x94\x80\xce\xb2\0", 8),
          std::string("\x82\xc4\xe1\0", 4)},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(screen::Chars::from_utf8(std::u8string_view(reinterpret_cast<const char8_t*>(c.utf8.data()),
                                                               c.utf8.size())),

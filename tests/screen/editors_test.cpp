@@ -84,6 +84,7 @@ struct TextCase {
     int beeps;
 };
 
+// clang-format off
 const TextCase TEXT_CASES[] = {
     {"overwrite types over the text", "abcdef", 6, {}, OVERWRITE, {"XY"}, "XYcdef", 2, STAY, 0},
     {"insert pushes the rest right", "abcd", 6, {}, INSERT, {"XY"}, "XYabcd", 2, STAY, 0},
@@ -160,6 +161,7 @@ const TextCase TEXT_CASES[] = {
     {"Esc without a change moves back", "abc", 6, {}, OVERWRITE, {RIGHT, ESC}, "abc   ", 1, BACKWARD, 0},
     {"Up restores and moves back", "abc", 6, {}, OVERWRITE, {"XY", UP}, "abc   ", 0, BACKWARD, 0},
 };
+// clang-format on
 
 TEST(TextEditor, KeyByKey) {
     for (const auto& c : TEXT_CASES) {
@@ -238,6 +240,7 @@ struct NumberCase {
     std::int64_t value = 0;  // checked after a forward move
 };
 
+// clang-format off
 const NumberCase NUMBER_CASES[] = {
     // adding-machine style
     {"adding-machine digits enter at the units slot", 0, 0, SHAPE_ROAD, {}, INSERT, {"123"}, "         123", 11,
@@ -363,6 +366,7 @@ const NumberCase NUMBER_CASES[] = {
      FORWARD, 0, 0},
     {"signs beep while asterisks show", 12345600, 2, SHAPE_9, {}, INSERT, {"-", "+"}, "*********", 5, STAY, 2},
 };
+// clang-format on
 
 TEST(NumberEditor, KeyByKey) {
     for (const auto& c : NUMBER_CASES) {
@@ -448,6 +452,7 @@ struct BoxCase {
 
 constexpr FieldAttrs WRAP{.word_wrap = true};
 
+// clang-format off
 const BoxCase BOX_CASES[] = {
     {"typing runs on into the next row", "", 3, 10, {}, OVERWRITE, {"abcdefghijkl"}, "abcdefghij|kl|", 1, 2, STAY, 0},
     {"typing past the last cell beeps", "", 2, 3, {}, OVERWRITE, {"abcdefg"}, "abc|def", 1, 3, STAY, 1},
@@ -539,6 +544,7 @@ const BoxCase BOX_CASES[] = {
      "one|twooooo|three", 0, 1, STAY, 0},
     {"wrapping in insert mode", "ab cdefgh", 3, 10, WRAP, INSERT, {END, "ij"}, "ab|cdefghij|", 1, 8, STAY, 0},
 };
+// clang-format on
 
 TEST(TextBoxEditor, KeyByKey) {
     for (const auto& c : BOX_CASES) {

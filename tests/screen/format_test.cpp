@@ -74,6 +74,7 @@ TEST(FormatNumber, FillsTheSlotsFromTheRight) {
 }
 
 TEST(FormatNumber, RoundsHalfUpToTheShapesDecimals) {
+    // clang-format off
     const NumberCase cases[] = {
         {2555, 3, SHAPE_9, "     2.56"},
         {2554, 3, SHAPE_9, "     2.55"},
@@ -83,6 +84,7 @@ TEST(FormatNumber, RoundsHalfUpToTheShapesDecimals) {
         {-2555, 3, SHAPE_9, "    -2.56"},   // away from zero
         {-4, 3, SHAPE_9, "     0.00"},     // rounds to zero: no sign
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.units << " / 10^" << c.places << " in " << c.shape.pattern);
         EXPECT_EQ(format_number(c.units, c.places, c.shape), c.shown);
@@ -90,6 +92,7 @@ TEST(FormatNumber, RoundsHalfUpToTheShapesDecimals) {
 }
 
 TEST(FormatNumber, NegativeShowsMinusLeftOfFirstDigitOrAsterisks) {
+    // clang-format off
     const NumberCase cases[] = {
         {-123450, 2, SHAPE_9, "-1,234.50"},
         {-50, 2, SHAPE_9, "    -0.50"},
@@ -101,6 +104,7 @@ TEST(FormatNumber, NegativeShowsMinusLeftOfFirstDigitOrAsterisks) {
         {-12345, 0, SHAPE_6, "******"},
         {-12, 0, SHAPE_ROAD, "         -12"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.units << " / 10^" << c.places << " in " << c.shape.pattern);
         EXPECT_EQ(format_number(c.units, c.places, c.shape), c.shown);
@@ -124,6 +128,7 @@ TEST(RoundHalfUp, RoundsAwayFromZeroAndScales) {
     };
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    // clang-format off
     const Case cases[] = {
         {2555, 3, 2, 256},   {2554, 3, 2, 255}, {-2555, 3, 2, -256}, {-2554, 3, 2, -255},
         {150, 2, 0, 2},      {149, 2, 0, 1},    {-5, 1, 0, -1},      {5, 0, 2, 500},
@@ -131,6 +136,7 @@ TEST(RoundHalfUp, RoundsAwayFromZeroAndScales) {
         {min, 2, 0, min / 100},  // -92233720368547758.08: the fraction is under a half
         {min + 58, 2, 0, min / 100},      // -92233720368547757.50 rounds away from zero
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.units << " from " << c.places << " to " << c.to_places);
         EXPECT_EQ(round_half_up(c.units, c.places, c.to_places), c.result);

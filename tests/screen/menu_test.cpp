@@ -19,6 +19,7 @@ protected:
     values::Text<32> choice_text;
 
     // One column of six items, two texts twice, as in the DELUXE menu.
+    // clang-format off
     const Window column{
         .height = 18, .width = 42, .row = 5, .col = 5, .colour = on(WHITE, BLUE),
         .items = {
@@ -32,6 +33,7 @@ protected:
             MenuItem{.row = 11, .col = 17, .text = " CATEGORY-TYPE ", .colour = ITEM},
             MenuItem{.row = 12, .col = 17, .text = " ROAD NAME & NUMBER ", .colour = ITEM},
         }};
+    // clang-format on
 
     // Screen row of item n of the column menu.
     static int row_of(int n) { return 4 + std::vector<int>{6, 7, 8, 9, 11, 12}[static_cast<std::size_t>(n - 1)]; }
@@ -81,6 +83,7 @@ TEST_F(MenuTest, HighlightStartsOnTheItemEqualToTheVariable) {
 }
 
 TEST_F(MenuTest, MovingTheHighlight) {
+    // clang-format off
     struct Case {
         std::string start;
         std::vector<int> moves;
@@ -100,6 +103,7 @@ TEST_F(MenuTest, MovingTheHighlight) {
         {"", {keys::alt('m')}, 4},
         {" MANUFACTURER ", {'r'}, 6},
     };
+    // clang-format on
     for (const Case& c : cases) {
         choice_text = c.start;
         auto w = open(column);
@@ -190,6 +194,7 @@ TEST_F(MenuTest, NeighboursInAGrid) {
     //   row 2:  A(col 2)      B(col 20)
     //   row 4:  C(col 2)
     //   row 6:  D(col 4)      E(col 22)
+    // clang-format off
     const Window grid{
         .height = 10, .width = 40, .row = 1, .col = 1,
         .items = {
@@ -201,6 +206,8 @@ TEST_F(MenuTest, NeighboursInAGrid) {
             MenuItem{.row = 6, .col = 4, .text = "Date"},
             MenuItem{.row = 6, .col = 22, .text = "Elder"},
         }};
+    // clang-format on
+    // clang-format off
     struct Case {
         const char* start;
         int key;
@@ -217,6 +224,7 @@ TEST_F(MenuTest, NeighboursInAGrid) {
         {"Cherry", keys::RIGHT, 4}, // none on its row: the nearest lying right, Date, not Berry
         {"Cherry", keys::LEFT, 1},  // none to the left at all: the nearest of all
     };
+    // clang-format on
     for (const Case& c : cases) {
         choice_text = c.start;
         auto w = open(grid);

@@ -10,6 +10,7 @@ namespace {
 class PauseTest : public harness::ScreenTest {
 protected:
     // A help window: placeholder, pause on a yellow-on-red band, placeholder.
+    // clang-format off
     const Window help{
         .height = 6, .width = 40, .row = 3, .col = 10, .colour = on(WHITE, BLACK),
         .items = {
@@ -19,6 +20,7 @@ protected:
             Pause{.row = 5, .col = 10, .prompt = "press ESCAPE to clear"},
             Placeholder{.row = 1, .col = 1},
         }};
+    // clang-format on
 };
 
 }  // namespace
@@ -65,9 +67,11 @@ TEST_F(PauseTest, CompleteTheScreenPassesWithoutShowingThePrompt) {
 }
 
 TEST_F(PauseTest, EmptyPromptOnlyWaits) {
+    // clang-format off
     const Window confirm{
         .height = 3, .width = 20, .row = 1, .col = 1, .colour = on(WHITE, BLUE),
         .items = {Placeholder{}, Pause{.row = 2, .col = 5}}};
+    // clang-format on
     auto w = open(confirm);
     const platform::Cells before = cells();
     h.checkpoint([&] { EXPECT_EQ(cells(), before); }).key('y');

@@ -18,6 +18,7 @@ class PointTest : public harness::ScreenTest {
 protected:
     int highlight = 1;
     // Ten page rows at screen rows 4-13, the bar over columns 3-14.
+    // clang-format off
     const Window table{
         .height = 15, .width = 20, .row = 1, .col = 1, .colour = on(YELLOW, RED),
         .items = {
@@ -28,6 +29,7 @@ protected:
                    .items = {Display{.row = 4, .col = 4, .id = ROW_TEXT, .format = string_of(10)},
                              Point{.row = 4, .col = 3, .width = 12}}},
         }};
+    // clang-format on
 
     // Shows texts in the given rows (1-10) of the page.
     void fill(std::vector<int> rows) {
@@ -107,6 +109,7 @@ TEST_F(PointTest, BarStartsOnTheVariablesRowOrTheFirstFilledOne) {
 }
 
 TEST_F(PointTest, MovesSkipBlankRows) {
+    // clang-format off
     struct Case {
         int start;
         std::vector<int> keys;
@@ -121,6 +124,7 @@ TEST_F(PointTest, MovesSkipBlankRows) {
         {3, {keys::RIGHT}, 6},  // one column: Right and Left act as Tab and Shift+Tab
         {6, {keys::LEFT}, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto w = open(table);
         fill({1, 2, 3, 6, 8});

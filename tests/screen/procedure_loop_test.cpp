@@ -16,6 +16,7 @@ class ProcedureLoopTest : public harness::ScreenTest {
 protected:
     values::Text<10> name{"ALPHA"};
     values::Text<20> notes{""};
+    // clang-format off
     const Window form{
         .height = 8, .width = 30, .row = 3, .col = 3, .colour = on(WHITE, BLUE),
         .items = {
@@ -25,6 +26,7 @@ protected:
             TextBox{.row = 5, .col = 3, .rows = 2, .cols = 10, .var = notes, .colour = on(WHITE, BLACK)},
             Placeholder{.row = 7, .col = 28},
         }};
+    // clang-format on
 
     // The loop of a form; returns how it ended: "esc", "ctrl-esc" or "written".
     std::string run_form() {
@@ -125,9 +127,11 @@ TEST_F(ProcedureLoopTest, InsSwitchesTheTypingModeForLaterFieldsToo) {
 TEST_F(ProcedureLoopTest, FieldWithTheOverwriteAttributePutsTheModeBack) {
     typing_mode() = TypingMode::Insert;
     values::Text<6> mark{"CSX"};
+    // clang-format off
     const Window def{
         .height = 3, .width = 20, .row = 1, .col = 1,
         .items = {Entry{.row = 1, .col = 1, .var = mark, .attrs = {.overwrite = true}}}};
+    // clang-format on
     auto w = open(def);
     h.checkpoint([&] { EXPECT_EQ(h.cursor().shape, platform::CursorShape::Underline); }).type("B").key(keys::ENTER);
     accept();

@@ -26,6 +26,7 @@ protected:
 
 // A menu of one column, for opening windows next to a chosen item.
 values::Text<32> menu_choice;
+// clang-format off
 const Window MENU_WINDOW{
     .height = 25, .width = 80, .row = 1, .col = 1, .colour = on(WHITE, BLUE),
     .items = {
@@ -34,6 +35,7 @@ const Window MENU_WINDOW{
         MenuItem{.row = 10, .col = 17, .text = " First "},
         MenuItem{.row = 16, .col = 17, .text = " Sixteen "},
     }};
+// clang-format on
 
 Window unplaced(int height, int width) { return Window{.height = height, .width = width, .colour = on(BLACK, CYAN)}; }
 
@@ -41,6 +43,7 @@ Window unplaced(int height, int width) { return Window{.height = height, .width 
 
 TEST_F(WindowTest, WindowWithoutPositionOpensNextToTheChosenMenuItem) {
     // The item " Sixteen " sits on row 16, columns 17-25.
+    // clang-format off
     struct Case {
         int height, width, top, left;
     } cases[] = {
@@ -49,6 +52,7 @@ TEST_F(WindowTest, WindowWithoutPositionOpensNextToTheChosenMenuItem) {
         {20, 60, 3, 11},   // nor to the right: centred across
         {12, 50, 4, 26},   // above the item: ends on row 15
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto menu = open(MENU_WINDOW);
         menu_choice = " Sixteen ";
@@ -84,6 +88,7 @@ TEST_F(WindowTest, PositionedWindowOpensAtItsPosition) {
 
 TEST_F(WindowTest, PositionedWindowThatDoesNotFitIsPlacedByTheSameRule) {
     // Its row minus 1 stands for the field's row, its column for the field's, width 0.
+    // clang-format off
     struct Case {
         int row, col, height, width, top, left;
     } cases[] = {
@@ -92,6 +97,7 @@ TEST_F(WindowTest, PositionedWindowThatDoesNotFitIsPlacedByTheSameRule) {
         {17, 11, 10, 60, 6, 11},  // too low only: ends on row 15
         {16, 11, 10, 60, 16, 11}, // fits, down to row 25
     };
+    // clang-format on
     for (const Case& c : cases) {
         const Window def{.height = c.height, .width = c.width, .row = c.row, .col = c.col, .colour = on(BLUE, CYAN)};
         auto w = open(def);
@@ -141,12 +147,14 @@ TEST_F(WindowTest, NestedWindowsCloseInTurnAndInheritTheColourBeneath) {
 TEST_F(WindowTest, SeeThroughWindowDrawsOnlyItsItems) {
     fill_pattern();
     const platform::Cells before = cells();
+    // clang-format off
     const Window def{
         .height = 6, .width = 20, .row = 4, .col = 10, .colour = on(WHITE, BLACK), .see_through = true,
         .items = {
             Paint{.row = 2, .col = 2, .height = 2, .width = 5, .colour = on(WHITE, RED)},
             Literal{.row = 5, .col = 3, .text = "see", .colour = on(YELLOW, BLUE)},
         }};
+    // clang-format on
     {
         auto w = open(def);
         for (int r = 4; r <= 9; ++r)
@@ -165,12 +173,14 @@ TEST_F(WindowTest, SeeThroughWindowDrawsOnlyItsItems) {
 }
 
 TEST_F(WindowTest, CodeZeroInALiteralLeavesTheCellBeneath) {
+    // clang-format off
     const Window def{
         .height = 3, .width = 20, .row = 2, .col = 2, .colour = on(WHITE, BLUE),
         .items = {
             Literal{.row = 1, .col = 1, .text = "ABCDE", .colour = on(YELLOW, RED)},
             Literal{.row = 1, .col = 1, .text = "x\0y\0\0z", .colour = on(BLACK, CYAN)},
         }};
+    // clang-format on
     auto w = open(def);
     EXPECT_EQ(h.text(2, 2, 6), "xByDEz");
     EXPECT_EQ(h.attr(2, 2), 0x30);
@@ -185,6 +195,7 @@ TEST_F(WindowTest, ShadowRecoloursTheCharactersBeneathAndCornersStaySeeThrough) 
     const platform::Cells before = cells();
     auto at = [&](int r, int c) { return before[(r - 1) * 80 + c - 1]; };
     // 5 x 12 at row 3, column 5: the box is 4 x 11, shadow at column 11 and row 5.
+    // clang-format off
     const Window def{
         .height = 5, .width = 12, .row = 3, .col = 5, .colour = on(WHITE, RED),
         .items = {
@@ -193,6 +204,7 @@ TEST_F(WindowTest, ShadowRecoloursTheCharactersBeneathAndCornersStaySeeThrough) 
             Paint{.row = 5, .col = 1, .height = 1, .width = 2, .keep = true},
             Paint{.row = 5, .col = 3, .height = 1, .width = 9, .colour = on(DARK_GREY, BLACK), .keep = true},
         }};
+    // clang-format on
     auto w = open(def);
     EXPECT_EQ(cells()[2 * 80 + 15], at(3, 16));                      // top-right corner untouched
     EXPECT_EQ(cells()[6 * 80 + 4], at(7, 5));                        // bottom-left cells untouched
@@ -211,6 +223,7 @@ TEST_F(WindowTest, ShadowRecoloursTheCharactersBeneathAndCornersStaySeeThrough) 
 TEST_F(WindowTest, ItemsWithoutColourTakeTheColourPaintedBeneath) {
     values::Text<10> value;
     values::Text<32> choice_text;
+    // clang-format off
     const Window def{
         .height = 10, .width = 40, .row = 1, .col = 1, .colour = on(WHITE, BLUE),
         .items = {
@@ -222,6 +235,7 @@ TEST_F(WindowTest, ItemsWithoutColourTakeTheColourPaintedBeneath) {
             MenuItem{.row = 5, .col = 2, .text = " Item "},
             MenuItem{.row = 6, .col = 2, .text = " Other ", .highlight = on(YELLOW, BLACK)},
         }};
+    // clang-format on
     auto w = open(def);
     EXPECT_EQ(h.attr(1, 2), 0x1F);
     EXPECT_EQ(h.attr(3, 2), 0x74);
@@ -236,12 +250,14 @@ TEST_F(WindowTest, ItemsWithoutColourTakeTheColourPaintedBeneath) {
 }
 
 TEST_F(WindowTest, RepeatGroupFillsItsFirstColumnThenTheNext) {
+    // clang-format off
     const Window def{
         .height = 10, .width = 40, .row = 1, .col = 1, .colour = on(WHITE, BLUE),
         .items = {
             Repeat{.down = 3, .across = 2, .row_step = 2, .col_step = 10,
                    .items = {Literal{.row = 2, .col = 3, .text = "*"}}},
         }};
+    // clang-format on
     auto w = open(def);
     for (int r : {2, 4, 6})
         for (int c : {3, 13}) EXPECT_EQ(h.ch(r, c), '*') << r << "," << c;
@@ -252,6 +268,7 @@ TEST_F(WindowTest, RepeatGroupFillsItsFirstColumnThenTheNext) {
 TEST_F(WindowTest, FieldsAreNumberedInDefinitionOrderCountingGroupsOnce) {
     int row = 2;
     values::Text<5> a;
+    // clang-format off
     const Window def{
         .height = 12, .width = 40, .row = 3, .col = 5,
         .items = {
@@ -264,6 +281,7 @@ TEST_F(WindowTest, FieldsAreNumberedInDefinitionOrderCountingGroupsOnce) {
             Entry{.row = 10, .col = 6, .var = a},
             Pause{.row = 11, .col = 6},
         }};
+    // clang-format on
     auto w = open(def);
     EXPECT_EQ(field_row(1), 3);
     EXPECT_EQ(field_col(1), 34);
@@ -286,6 +304,7 @@ TEST_F(WindowTest, AssigningADisplayFieldShowsItInTheRowItsIndexNames) {
     int row = 1;
     values::Text<30> cat{"BOXCAR"};
     values::Decimal<7, 2> cost{123456};
+    // clang-format off
     const Window def{
         .height = 12, .width = 40, .row = 1, .col = 1, .colour = on(BLACK, LIGHT_GREY),
         .items = {
@@ -294,6 +313,7 @@ TEST_F(WindowTest, AssigningADisplayFieldShowsItInTheRowItsIndexNames) {
             Repeat{.down = 5, .index = &row,
                    .items = {Display{.row = 4, .col = 3, .id = DisplayId{3}, .format = string_of(8)}}},
         }};
+    // clang-format on
     auto w = open(def);
     EXPECT_TRUE(h.all_attr(1, 2, 1, 8, 0x1F));  // coloured at open, still blank
     EXPECT_EQ(h.text(1, 2, 8), std::string(8, ' '));
@@ -312,12 +332,14 @@ TEST_F(WindowTest, AssigningADisplayFieldShowsItInTheRowItsIndexNames) {
 
 TEST_F(WindowTest, OverrideColourTakesOverEveryItem) {
     set_colour(LIGHT_GREY, BLACK);
+    // clang-format off
     const Window def{
         .height = 5, .width = 20, .row = 2, .col = 2, .colour = on(WHITE, BLUE),
         .items = {
             Paint{.row = 1, .col = 1, .height = 1, .width = 20, .colour = on(WHITE, RED)},
             Literal{.row = 2, .col = 2, .text = "text", .colour = on(YELLOW, BLUE)},
         }};
+    // clang-format on
     {
         auto w = open(def);
         EXPECT_TRUE(h.all_attr(2, 2, 5, 20, 0x07));

@@ -397,6 +397,7 @@ TEST_F(LookupFormTest, EscInTheStopWindowEndsTheProgram) {
 // write error the form itself answers.
 const screen::Window& roster_form_window() {
     using namespace screen;
+    // clang-format off
     static const Window window{
         .height = 6, .width = 40, .colour = on(WHITE, BLUE),
         .items = {
@@ -408,6 +409,7 @@ const screen::Window& roster_form_window() {
             Placeholder{.row = 4, .col = 36},
             Pause{.row = 4, .col = 36},
         }};
+    // clang-format on
     return window;
 }
 

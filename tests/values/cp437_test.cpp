@@ -43,6 +43,7 @@ TEST(Cp437, GlyphsOfTheWindowsAndTheirUtf8) {
         int code;
         const char* utf8;
     };
+    // clang-format off
     for (G g : {G{0x01, "\u263A"}, G{0x18, "\u2191"}, G{0x19, "\u2193"}, G{0x7F, "\u2302"},
                 G{0xB3, "\u2502"}, G{0xC4, "\u2500"}, G{0xDA, "\u250C"}, G{0xBF, "\u2510"},
                 G{0xC0, "\u2514"}, G{0xD9, "\u2518"}, G{0xCD, "\u2550"}, G{0xBA, "\u2551"},
@@ -51,6 +52,7 @@ TEST(Cp437, GlyphsOfTheWindowsAndTheirUtf8) {
                 G{0xD4, "\u2558"}, G{0xBE, "\u255B"}, G{0xD1, "\u2564"}, G{0xCF, "\u2567"},
                 G{0xB2, "\u2593"}, G{0x82, "\u00E9"}, G{0xE1, "\u00DF"}, G{'A', "A"}, G{' ', " "}})
         EXPECT_EQ(cp437::to_utf8(static_cast<std::uint8_t>(g.code)), g.utf8) << "code " << g.code;
+    // clang-format on
 }
 
 // All 256 codes against the C library's own IBM437 table, which has the

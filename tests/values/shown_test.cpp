@@ -8,6 +8,7 @@
 #include <string>
 
 TEST(Shown, MalformedUtf8) {
+    // clang-format off
     struct Case {
         const char* what;
         std::string text;
@@ -31,5 +32,6 @@ TEST(Shown, MalformedUtf8) {
         {"U+00A0 is not", "\xc2\xa0", "\xc2\xa0"},
         {"Esc", "\x1b[2J", "U+001B[2J"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(values::shown_whole(c.text), c.shown) << c.what;
 }

@@ -9,6 +9,7 @@
 using values::utf8::Found;
 
 TEST(Utf8, DecodeTellsWhatItFound) {
+    // clang-format off
     struct Case {
         const char* what;
         std::string bytes;
@@ -38,6 +39,7 @@ TEST(Utf8, DecodeTellsWhatItFound) {
         {"U+110000", "\xf4\x90\x80\x80", Found::TooLarge, 4, 0x110000},
         {"after 0xF7", "\xf7\xbf\xbf\xbf", Found::TooLarge, 4, 0x1FFFFF},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const values::utf8::Step step = values::utf8::decode("x" + c.bytes, 1);
         EXPECT_EQ(step.found, c.found) << c.what;
