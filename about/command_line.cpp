@@ -1,6 +1,5 @@
 #include "about/command_line.h"
 
-
 #include "about/version.h"
 #include "platform/ncurses_terminal.h"
 #include "records/sqlite_version.h"
@@ -23,12 +22,13 @@ std::string shown(std::string_view text) {
 }  // namespace
 
 std::optional<int> standard_option(std::string_view program, std::string_view help,
-                                   const std::vector<std::string>& args, std::ostream& out,
-                                   std::ostream& err) {
+                                   const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args) {
         if (a != "--help" && a != "-h" && a != "--version") continue;
-        if (a == "--version") out << version_text(program);
-        else out << help;
+        if (a == "--version")
+            out << version_text(program);
+        else
+            out << help;
         if (out.flush()) return 0;
         err << program << ": cannot write to standard output\n";
         return 1;
@@ -39,12 +39,11 @@ std::optional<int> standard_option(std::string_view program, std::string_view he
 std::string version_text(std::string_view program) {
     std::string first(program);
     if (program != "carledger") first += " (carledger)";
-    return first + " " + VERSION + "\nSQLite " + records::sqlite_version() + "\n" +
-           platform::curses_library_version() + "\n";
+    return first + " " + VERSION + "\nSQLite " + records::sqlite_version() + "\n" + platform::curses_library_version() +
+           "\n";
 }
 
-int wrong_command_line(std::string_view program, std::string_view problem, std::string_view usage,
-                       std::ostream& err) {
+int wrong_command_line(std::string_view program, std::string_view problem, std::string_view usage, std::ostream& err) {
     err << program << ": " << shown(problem) << "\n" << usage;
     return 2;
 }

@@ -29,8 +29,7 @@ namespace about {
 // on err when out could not take it (a full disk, a closed pipe). No value
 // when args hold none of them.
 std::optional<int> standard_option(std::string_view program, std::string_view help,
-                                   const std::vector<std::string>& args, std::ostream& out,
-                                   std::ostream& err);
+                                   const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The --version text: "carledger 1.1" for the program itself, "NAME
 // (carledger) 1.1" for a companion, then "SQLite 3.40.1" and
@@ -41,7 +40,6 @@ std::string version_text(std::string_view program);
 // Writes "program: problem" and then usage to err and answers 2. Control
 // characters in problem are shown as U+001B and the like, and a problem
 // longer than 200 characters is cut.
-int wrong_command_line(std::string_view program, std::string_view problem, std::string_view usage,
-                       std::ostream& err);
+int wrong_command_line(std::string_view program, std::string_view problem, std::string_view usage, std::ostream& err);
 
 }  // namespace about

@@ -4,7 +4,10 @@
 // report layer.)
 #pragma once
 
-namespace records { struct DiskFault; enum class FaultAnswer; }
+namespace records {
+struct DiskFault;
+enum class FaultAnswer;
+}  // namespace records
 
 // The answer of the device-error window to a disk fault of the record
 // service: Retry, or Fail after Abort has ended the program.

@@ -15,8 +15,8 @@ std::string note;
 
 // Whether the file was refused because another process holds it.
 bool held_elsewhere(const records::RecordFile& file) {
-    for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES,
-                            records::File::ROADNAME}) {
+    for (records::File f :
+         {records::File::RRCAT, records::File::ROSTER, records::File::SCALES, records::File::ROADNAME}) {
         if (records::file(f).name() == file.name()) return records::held_elsewhere(f);
     }
     return false;

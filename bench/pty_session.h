@@ -254,7 +254,8 @@ inline std::string lines_file(int n) {
     std::string path = "/tmp/carledger-bench-lines-" + std::to_string(n) + ".txt";
     if (access(path.c_str(), R_OK) == 0) return path;
     FILE* f = std::fopen(path.c_str(), "w");
-    for (int i = 1; i <= n; ++i) std::fprintf(f, "%07d line of a file that a pager shows, with some words %d\n", i, i * 7919 % 1000);
+    for (int i = 1; i <= n; ++i)
+        std::fprintf(f, "%07d line of a file that a pager shows, with some words %d\n", i, i * 7919 % 1000);
     std::fclose(f);
     return path;
 }

@@ -54,8 +54,9 @@ const Rule RULES[] = {
 // form (RECORDFORM): the record number, the model information, the
 // prototype information, the notes. The lookup files keep record order.
 constexpr std::string_view ROSTER_ORDER[] = {
-    "RECORDNUMBER", "CATEGORY", "MODSCALE", "MODROAD", "MODNUMBER", "MODMFGR", "MODMODEL", "MODMATERIAL",
-    "MODPAINT", "COST", "LOCATION", "CURRENTVALUE", "PROMFGR", "PROMODEL", "PROROAD", "PRONUMBER", "NOTES",
+    "RECORDNUMBER", "CATEGORY",    "MODSCALE", "MODROAD",   "MODNUMBER", "MODMFGR",
+    "MODMODEL",     "MODMATERIAL", "MODPAINT", "COST",      "LOCATION",  "CURRENTVALUE",
+    "PROMFGR",      "PROMODEL",    "PROROAD",  "PRONUMBER", "NOTES",
 };
 
 const Rule* rule_for(File f, std::string_view field) {
@@ -82,7 +83,8 @@ std::vector<Column> make_columns(File f) {
     const records::FileDef& def = records::file_def(f);
     std::vector<Column> cols;
     for (const records::FieldDef& field : def.fields) cols.push_back(column_for(f, field));
-    if (def.notes) cols.push_back(Column{.name = def.notes->name, .field = def.notes, .notes = true, .lookup = std::nullopt});
+    if (def.notes)
+        cols.push_back(Column{.name = def.notes->name, .field = def.notes, .notes = true, .lookup = std::nullopt});
     if (f != File::ROSTER) return cols;
     std::vector<Column> ordered;
     for (std::string_view name : ROSTER_ORDER)

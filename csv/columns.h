@@ -18,20 +18,20 @@
 namespace csv {
 
 struct Lookup {
-    records::File file;        // the lookup file
-    std::string_view field;    // its field that the value must match by key
-    std::string_view what;     // "category-type", "scale", "railroad"
+    records::File file;      // the lookup file
+    std::string_view field;  // its field that the value must match by key
+    std::string_view what;   // "category-type", "scale", "railroad"
 };
 
 struct Column {
-    std::string_view name;             // the header name
-    const records::FieldDef* field;    // the field (or the notes) it fills
-    bool notes = false;                // the notes memo: lines of a text box
-    bool record_number = false;        // given after the highest when blank
+    std::string_view name;           // the header name
+    const records::FieldDef* field;  // the field (or the notes) it fills
+    bool notes = false;              // the notes memo: lines of a text box
+    bool record_number = false;      // given after the highest when blank
     bool upper = false;
     bool required = false;
-    int whole_digits = 0;              // numbers: digits before the point the form takes
-    bool money = false;                // dollars and cents: a "$" is allowed
+    int whole_digits = 0;  // numbers: digits before the point the form takes
+    bool money = false;    // dollars and cents: a "$" is allowed
     std::optional<Lookup> lookup = std::nullopt;
 };
 

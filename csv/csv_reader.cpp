@@ -57,8 +57,10 @@ CsvReader::~CsvReader() {
 void CsvReader::on_field(void* s, std::size_t len, void* data) {
     auto* r = static_cast<CsvReader*>(data);
     // The row's strings are kept from row to row, so that their room is too.
-    if (r->used_ < r->row_.fields.size()) r->row_.fields[r->used_].assign(static_cast<const char*>(s), len);
-    else r->row_.fields.emplace_back(static_cast<const char*>(s), len);
+    if (r->used_ < r->row_.fields.size())
+        r->row_.fields[r->used_].assign(static_cast<const char*>(s), len);
+    else
+        r->row_.fields.emplace_back(static_cast<const char*>(s), len);
     ++r->used_;
 }
 

@@ -21,13 +21,13 @@
 namespace csv {
 
 struct CsvRow {
-    int line = 0;                     // the line the row starts on, from 1
+    int line = 0;  // the line the row starts on, from 1
     std::vector<std::string> fields;
 };
 
 struct CsvSyntaxError {
     int line = 0;
-    int column = 0;                   // the character on the line, from 1; 0 the row
+    int column = 0;  // the character on the line, from 1; 0 the row
     std::string reason;
 };
 
@@ -55,12 +55,12 @@ private:
     bool parser_ready_ = false;
     std::function<void(CsvRow&)> on_row_;
     CsvRow row_;
-    std::size_t used_ = 0;            // fields of row_ filled so far
+    std::size_t used_ = 0;  // fields of row_ filled so far
     bool row_open_ = false;
     bool started_ = false;
-    bool after_cr_ = false;           // the last piece ended with a CR
+    bool after_cr_ = false;  // the last piece ended with a CR
     int line_ = 1;
-    int column_base_ = 0;             // characters of the line in earlier pieces
+    int column_base_ = 0;  // characters of the line in earlier pieces
     bool ok_ = true;
     CsvSyntaxError error_;
 };

@@ -21,13 +21,9 @@ int export_file(records::File f, std::ostream& out, std::ostream& err, std::ostr
     const records::FileDef& def = records::file_def(f);
     std::string message;
     switch (open_record_file(f, message)) {
-        case Opened::Open: break;
-        case Opened::Missing:
-            err << "carledger-csv: Cannot Open " << file.name() << " - Error: FILE NOT FOUND\n";
-            return 1;
-        case Opened::Refused:
-            err << "carledger-csv: " << message << "\n";
-            return 1;
+    case Opened::Open: break;
+    case Opened::Missing: err << "carledger-csv: Cannot Open " << file.name() << " - Error: FILE NOT FOUND\n"; return 1;
+    case Opened::Refused: err << "carledger-csv: " << message << "\n"; return 1;
     }
     const std::vector<Column>& cols = columns_of(f);
     CsvWriter csv(out);
@@ -41,9 +37,12 @@ int export_file(records::File f, std::ostream& out, std::ostream& err, std::ostr
         for (const Column& c : cols) {
             value.clear();
             const records::FieldDef& fd = *c.field;
-            if (c.notes) export_notes(fd.text(def.buffer), value);
-            else if (fd.kind == records::FieldKind::Text) export_text(fd.text(def.buffer), fd.width, value);
-            else export_number(*fd.units(def.buffer), fd.places, value);
+            if (c.notes)
+                export_notes(fd.text(def.buffer), value);
+            else if (fd.kind == records::FieldKind::Text)
+                export_text(fd.text(def.buffer), fd.width, value);
+            else
+                export_number(*fd.units(def.buffer), fd.places, value);
             csv.field(value);
         }
         csv.end_row();
@@ -63,7 +62,9 @@ int export_file(records::File f, std::ostream& out, std::ostream& err, std::ostr
     out.flush();
     if (csv.failed()) {
         err << "carledger-csv: the CSV could not be written"
-            << (csv.error() == ENOSPC ? ": the disk is full" : csv.error() ? std::string(": ") + std::strerror(csv.error()) : "")
+            << (csv.error() == ENOSPC ? ": the disk is full"
+                : csv.error()         ? std::string(": ") + std::strerror(csv.error())
+                                      : "")
             << "\n";
         return 1;
     }

@@ -9,8 +9,8 @@ FieldSet::FieldSet(const records::FileDef& d, const std::function<bool(const rec
     auto add = [&](const records::FieldDef& f) {
         if (!pick(f)) return;
         if (f.kind == records::FieldKind::Decimal)
-            spans_.push_back({static_cast<std::size_t>(reinterpret_cast<char*>(f.units(base)) - base),
-                              sizeof(std::int64_t), false});
+            spans_.push_back(
+                {static_cast<std::size_t>(reinterpret_cast<char*>(f.units(base)) - base), sizeof(std::int64_t), false});
         else
             spans_.push_back({static_cast<std::size_t>(f.text(base) - base), static_cast<std::size_t>(f.width), true});
     };

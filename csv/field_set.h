@@ -34,7 +34,7 @@ public:
 
 private:
     struct Span {
-        std::size_t offset;   // from the start of the record
+        std::size_t offset;  // from the start of the record
         std::size_t length;
         bool text;
     };

@@ -21,9 +21,9 @@
 #include "csv/values.h"
 #include "records/batch.h"
 #include "records/error_state.h"
-#include "records/record_walk.h"
 #include "records/key_value.h"
 #include "records/record_file.h"
+#include "records/record_walk.h"
 #include "values/ascii.h"
 
 namespace csv {
@@ -44,10 +44,10 @@ struct Problem {
 
 std::size_t record_size(File f) {
     switch (f) {
-        case File::RRCAT: return sizeof(records::CatRecord);
-        case File::SCALES: return sizeof(records::ScaRecord);
-        case File::ROADNAME: return sizeof(records::RoaRecord);
-        case File::ROSTER: break;
+    case File::RRCAT: return sizeof(records::CatRecord);
+    case File::SCALES: return sizeof(records::ScaRecord);
+    case File::ROADNAME: return sizeof(records::RoaRecord);
+    case File::ROSTER: break;
     }
     return sizeof(records::RosRecord);
 }
@@ -75,8 +75,8 @@ std::string_view trimmed(std::string_view s) {
 
 // A value to be added to a lookup file by --add-lookups.
 struct NewLookup {
-    std::string value;   // code page 437, the lookup field's width
-    std::string name;    // ROADNAME.DAT: the railroad's name; blank: its marks
+    std::string value;  // code page 437, the lookup field's width
+    std::string name;   // ROADNAME.DAT: the railroad's name; blank: its marks
 };
 
 // What the import does with a row.
@@ -85,8 +85,14 @@ enum class Fate : unsigned char { Add, Change, Unchanged };
 class Importer {
 public:
     Importer(File f, const ImportOptions& options, std::ostream& out, std::ostream& err)
-        : file_(f), def_(records::file_def(f)), cols_(columns_of(f)), opt_(options), size_(record_size(f)),
-          out_(out), err_(err), store_(size_) {
+        : file_(f),
+          def_(records::file_def(f)),
+          cols_(columns_of(f)),
+          opt_(options),
+          size_(record_size(f)),
+          out_(out),
+          err_(err),
+          store_(size_) {
         records::file(f).clear();
         blank_.assign(static_cast<const char*>(def_.buffer), size_);
         row_ = row_room_.get();
@@ -154,23 +160,23 @@ private:
     bool header_bad_ = false;
     std::vector<std::string> header_names_;
     std::vector<Mapped> mapping_;
-    std::vector<bool> seen_;     // a column of cols_ the header names
-    int number_column_ = 0;      // the CSV column of the record number; 0 none
+    std::vector<bool> seen_;  // a column of cols_ the header names
+    int number_column_ = 0;   // the CSV column of the record number; 0 none
 
-    std::string blank_;          // a cleared record
+    std::string blank_;  // a cleared record
     // The record a row is checked into: not the file's buffer, which the
     // walk through the stored roster reads into meanwhile.
     std::unique_ptr<std::max_align_t[]> row_room_ =
         std::make_unique<std::max_align_t[]>(sizeof(records::RosRecord) / sizeof(std::max_align_t) + 1);
     void* row_ = nullptr;
-    RecordStore store_;          // the checked records, size_ bytes each
+    RecordStore store_;  // the checked records, size_ bytes each
     std::vector<int> lines_;
     std::vector<Fate> fates_;
     std::vector<std::int64_t> positions_;  // of the record a changed row changes
     std::vector<std::size_t> unnumbered_;
     std::vector<Given> given_;
     std::int64_t highest_ = 0;
-    std::int64_t rows_total_ = 0;          // for the progress line
+    std::int64_t rows_total_ = 0;  // for the progress line
     // The stored records an import compares rows with: the roster's by
     // their fields (the copy guard), a lookup file's by key (--update).
     std::unordered_map<std::uint64_t, std::int64_t> stored_hashes_;
@@ -179,7 +185,7 @@ private:
         std::string record;
     };
     std::unordered_map<std::string, std::vector<StoredLookup>> stored_lookups_;
-    std::vector<bool> refused_number_;     // a row whose record number is in use
+    std::vector<bool> refused_number_;  // a row whose record number is in use
     // Records compared whole, and but for their number (the copy guard).
     const FieldSet all_fields_{def_, [](const records::FieldDef&) { return true; }};
     const FieldSet copy_fields_{def_, [](const records::FieldDef& f) { return f.name != "RECORDNUMBER"; }};
@@ -189,7 +195,7 @@ private:
     RosterWalk walk_;
     bool walked_ = false;
     std::vector<Problem> problems_;
-    bool read_failed_ = false;             // a record file could not be read (told)
+    bool read_failed_ = false;  // a record file could not be read (told)
 };
 
 std::string Importer::lookup_key(const Lookup& l, const char* value, int width) {
@@ -240,7 +246,8 @@ bool Importer::load_lookups() {
     if (file_ == File::ROSTER && opened_[static_cast<int>(File::ROSTER)] == Opened::Open) {
         records::ROSTER().set(records::ROS_AUTONUMBER);
         records::ROSTER().previous();
-        if (records::error_code() == records::OK) highest_ = records::ROS.RECORDNUMBER.units;
+        if (records::error_code() == records::OK)
+            highest_ = records::ROS.RECORDNUMBER.units;
         else if (records::error_code() != records::RECORD_NOT_AVAILABLE) {
             err_ << "carledger-csv: " << failure_cause() << " reading ROSTER.DAT\n";
             return false;
@@ -355,8 +362,7 @@ void Importer::check_lookup(const CsvRow& row, int column, const Column& col, co
         return;
     }
     if (blank) {
-        problem(row.line, column,
-                "is blank; a blank " + std::string(l.what) + " cannot be added to " + lookup_name);
+        problem(row.line, column, "is blank; a blank " + std::string(l.what) + " cannot be added to " + lookup_name);
         return;
     }
     if (new_index_[li].count(key)) return;
@@ -507,8 +513,10 @@ void Importer::settle(std::size_t r, void* stored, std::int64_t position) {
     for (const Column& c : cols_) {
         if (has_column(c)) continue;
         const records::FieldDef& f = *c.field;
-        if (f.kind == records::FieldKind::Decimal) *f.units(rec) = *f.units(stored);
-        else std::memcpy(f.text(rec), f.text(stored), static_cast<std::size_t>(f.width));
+        if (f.kind == records::FieldKind::Decimal)
+            *f.units(rec) = *f.units(stored);
+        else
+            std::memcpy(f.text(rec), f.text(stored), static_cast<std::size_t>(f.width));
     }
     fates_[r] = all_fields_.same(rec, stored) ? Fate::Unchanged : Fate::Change;
     positions_[r] = position;
@@ -769,9 +777,12 @@ void Importer::tell() {
     const char* dry = opt_.dry_run ? " (--dry-run: nothing was written)" : "";
     std::size_t changed = 0, added = 0, unchanged = 0;
     for (Fate fate : fates_) {
-        if (fate == Fate::Change) ++changed;
-        else if (fate == Fate::Add) ++added;
-        else ++unchanged;
+        if (fate == Fate::Change)
+            ++changed;
+        else if (fate == Fate::Add)
+            ++added;
+        else
+            ++unchanged;
     }
     bool told = false;
     for (File f : FILE_ORDER) {
@@ -824,8 +835,10 @@ int Importer::run(const std::string& path) {
     if (have_header_ && !header_bad_) {
         positions_.assign(store_.count(), 0);
         refused_number_.assign(store_.count(), false);
-        if (file_ == File::ROSTER) number_records();
-        else if (opt_.update) match_stored_lookups();
+        if (file_ == File::ROSTER)
+            number_records();
+        else if (opt_.update)
+            match_stored_lookups();
         if (read_failed_) {
             records::close_all();
             return 1;

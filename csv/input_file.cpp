@@ -23,10 +23,11 @@ InputFile::~InputFile() {
 
 std::string InputFile::problem_of(int err) const {
     switch (err) {
-        case ENOENT: return shown_path_ + " does not exist";
-        case EACCES: case EPERM: return shown_path_ + " may not be read";
-        case EISDIR: return shown_path_ + " is a folder";
-        default: return shown_path_ + " cannot be read: " + std::strerror(err);
+    case ENOENT: return shown_path_ + " does not exist";
+    case EACCES:
+    case EPERM: return shown_path_ + " may not be read";
+    case EISDIR: return shown_path_ + " is a folder";
+    default: return shown_path_ + " cannot be read: " + std::strerror(err);
     }
 }
 

@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         const std::string help = std::string(csv::HELP) + csv::BACKUP_HELP;
-        if (auto status = about::standard_option("carledger-csv", help, args, std::cout, std::cerr))
-            return *status;
+        if (auto status = about::standard_option("carledger-csv", help, args, std::cout, std::cerr)) return *status;
         int status = csv::run(args, std::cout, std::cerr);
         std::cout.flush();
         return status;

@@ -43,8 +43,8 @@ int list(std::ostream& out, std::ostream& err) {
         return 0;
     }
     out << std::left << std::setw(20) << "SET" << std::right << std::setw(8) << "RRCAT" << std::setw(8) << "ROSTER"
-        << std::setw(8) << "NOTES" << std::setw(8) << "SCALES" << std::setw(10) << "ROADNAME" << std::setw(11)
-        << "ROOM" << "\n";
+        << std::setw(8) << "NOTES" << std::setw(8) << "SCALES" << std::setw(10) << "ROADNAME" << std::setw(11) << "ROOM"
+        << "\n";
     for (const records::BackupSet& s : sets) {
         out << std::left << std::setw(20) << s.name << std::right;
         for (File f : FILES) {
@@ -62,18 +62,13 @@ int list(std::ostream& out, std::ostream& err) {
 int restore(const std::string& name, std::ostream& out, std::ostream& err) {
     const records::RestoreResult r = records::restore_backup_set(name);
     switch (r.outcome) {
-        case records::Restore::NoSuchSet:
-            err << "carledger-csv: no backup set is called " << values::shown_whole(name)
-                << " (carledger-csv restore lists them)\n";
-            return 1;
-        case records::Restore::InUse:
-            err << "carledger-csv: " << IN_USE << "; nothing was restored\n";
-            return 1;
-        case records::Restore::Failed:
-            err << "carledger-csv: " << r.reason << "; nothing was restored\n";
-            return 1;
-        case records::Restore::Done:
-            break;
+    case records::Restore::NoSuchSet:
+        err << "carledger-csv: no backup set is called " << values::shown_whole(name)
+            << " (carledger-csv restore lists them)\n";
+        return 1;
+    case records::Restore::InUse: err << "carledger-csv: " << IN_USE << "; nothing was restored\n"; return 1;
+    case records::Restore::Failed: err << "carledger-csv: " << r.reason << "; nothing was restored\n"; return 1;
+    case records::Restore::Done: break;
     }
     out << "Restored backup set " << name;
     if (!r.before.empty()) out << "; the files of before are backup set " << r.before;
@@ -108,18 +103,12 @@ int backup_command(const std::vector<std::string>& words, std::ostream& out, std
     }
     const records::BackupResult r = records::make_backup_now();
     switch (r.outcome) {
-        case records::Backup::Made:
-            out << "Made backup set " << r.set << "\n";
-            return 0;
-        case records::Backup::Empty:
-            err << "carledger-csv: the record files hold no records; no backup set was made\n";
-            return 0;
-        case records::Backup::InUse:
-            err << "carledger-csv: " << IN_USE << "\n";
-            return 1;
-        default:
-            err << "carledger-csv: BACKUP NOT MADE: " << r.reason << "\n";
-            return 1;
+    case records::Backup::Made: out << "Made backup set " << r.set << "\n"; return 0;
+    case records::Backup::Empty:
+        err << "carledger-csv: the record files hold no records; no backup set was made\n";
+        return 0;
+    case records::Backup::InUse: err << "carledger-csv: " << IN_USE << "\n"; return 1;
+    default: err << "carledger-csv: BACKUP NOT MADE: " << r.reason << "\n"; return 1;
     }
 }
 

@@ -57,7 +57,8 @@ std::string to_cp437(std::string_view cell, bool line_breaks, std::string& out) 
         char code;
         records::utf8_to_cp437(reinterpret_cast<const unsigned char*>(cell.data() + i), len, &code, 1);
         if (records::cp437_char(static_cast<unsigned char>(code)) != u)
-            return "holds " + quoted(cell.substr(i, len)) + " (" + values::code_point(u) + "), which code page 437 does not have";
+            return "holds " + quoted(cell.substr(i, len)) + " (" + values::code_point(u) +
+                   "), which code page 437 does not have";
         out.push_back(code);
         i += len;
     }
@@ -113,8 +114,7 @@ std::string import_text(std::string_view cell, const Column& col, char* out) {
     std::string_view v = trim(text);
     if (col.required && v.empty()) return "is required";
     auto width = static_cast<std::size_t>(col.field->width);
-    if (v.size() > width)
-        return quoted(trim(cell)) + " is longer than " + std::to_string(width) + " characters";
+    if (v.size() > width) return quoted(trim(cell)) + " is longer than " + std::to_string(width) + " characters";
     for (std::size_t i = 0; i < width; ++i) {
         char c = i < v.size() ? v[i] : ' ';
         out[i] = col.upper ? values::to_upper(c) : c;
@@ -209,8 +209,8 @@ std::string import_notes(std::string_view cell, char* out) {
         return "are longer than " + std::to_string(NOTES_ROWS) + " lines of " + std::to_string(NOTES_ROW) +
                " characters";
     for (int r = 0; r < NOTES_ROWS; ++r) {
-        std::string_view row = static_cast<std::size_t>(r) < rows.size() ? rows[static_cast<std::size_t>(r)]
-                                                                          : std::string_view();
+        std::string_view row =
+            static_cast<std::size_t>(r) < rows.size() ? rows[static_cast<std::size_t>(r)] : std::string_view();
         for (int i = 0; i < NOTES_ROW; ++i)
             out[r * NOTES_ROW + i] = static_cast<std::size_t>(i) < row.size() ? row[static_cast<std::size_t>(i)] : ' ';
     }

@@ -16,9 +16,9 @@
 #include "html/roster_page.h"
 #include "records/error_state.h"
 #include "records/layout.h"
+#include "records/record_file.h"
 #include "records/record_walk.h"
 #include "values/shown.h"
-#include "records/record_file.h"
 
 namespace html {
 
@@ -64,11 +64,11 @@ std::string now() {
 bool open_file(records::File f, std::ostream& err) {
     std::string message;
     switch (csv::open_record_file(f, message)) {
-        case csv::Opened::Open: return true;
-        case csv::Opened::Missing:
-            err << "carledger-html: Cannot Open " << records::file(f).name() << " - Error: FILE NOT FOUND\n";
-            return false;
-        case csv::Opened::Refused: break;
+    case csv::Opened::Open: return true;
+    case csv::Opened::Missing:
+        err << "carledger-html: Cannot Open " << records::file(f).name() << " - Error: FILE NOT FOUND\n";
+        return false;
+    case csv::Opened::Refused: break;
     }
     err << "carledger-html: " << message << "\n";
     return false;
@@ -104,7 +104,8 @@ int make_page(const std::optional<std::string>& photos_dir, std::ostream& out, s
         return 1;
     }
     RosterPage page(options.made.empty() ? now() : options.made);
-    bool ok = read_file(records::File::ROADNAME, [&] { page.add_railroad(records::ROA); }, err);
+    bool ok = read_file(
+        records::File::ROADNAME, [&] { page.add_railroad(records::ROA); }, err);
     bool progress_shown = false;
     std::string uri;
     ok = ok && read_file(
@@ -116,8 +117,8 @@ int make_page(const std::optional<std::string>& photos_dir, std::ostream& out, s
                            std::string reason;
                            if (!photo_data_uri(photo->second, uri, reason)) {
                                uri.clear();
-                               err << (progress_shown ? "\n" : "") << "carledger-html: photo "
-                                   << shown(photo->second) << " skipped: " << shown(reason) << "\n";
+                               err << (progress_shown ? "\n" : "") << "carledger-html: photo " << shown(photo->second)
+                                   << " skipped: " << shown(reason) << "\n";
                                progress_shown = false;
                            }
                        }
@@ -163,7 +164,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     namespace fs = std::filesystem;
     const fs::path target = fs::absolute(*output);
-    for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES, records::File::ROADNAME}) {
+    for (records::File f :
+         {records::File::RRCAT, records::File::ROSTER, records::File::SCALES, records::File::ROADNAME}) {
         std::error_code ec;
         if (fs::equivalent(target, fs::path(records::file_def(f).name), ec)) {
             err << "carledger-html: " << shown(*output) << " is the record file " << records::file_def(f).name

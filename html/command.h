@@ -27,7 +27,7 @@ namespace html {
 
 struct Options {
     bool progress = false;
-    std::string made;     // the page's date and time of making; now when empty
+    std::string made;  // the page's date and time of making; now when empty
 };
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Options& options = {});

@@ -21,8 +21,8 @@ namespace html {
 std::optional<std::int64_t> photo_number(std::string_view file_name);
 
 struct PhotoFolder {
-    std::map<std::int64_t, std::string> paths;   // record number -> path of its photo
-    std::vector<std::string> warnings;           // a second photo for a record, skipped
+    std::map<std::int64_t, std::string> paths;  // record number -> path of its photo
+    std::vector<std::string> warnings;          // a second photo for a record, skipped
 };
 
 // The photos of folder dir, the first name in byte order taken when two

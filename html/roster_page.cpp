@@ -14,7 +14,7 @@ namespace {
 enum class Kind { Text, Number, Money, Railroad, Notes };
 
 struct Column {
-    const char* id;       // the script's and the style's name of the column
+    const char* id;  // the script's and the style's name of the column
     const char* heading;
     Kind kind;
 };
@@ -129,7 +129,8 @@ void RosterPage::add_record(const records::RosRecord& ros, const std::string& ph
     all_.value += ros.CURRENTVALUE.units;
     for (auto [field, marks] : {std::pair{&ros.MODROAD, 3}, std::pair{&ros.PROROAD, 14}}) {
         auto name = railroad_names_.find(key_of(*field));
-        if (name != railroad_names_.end()) names_used_.try_emplace(cells[static_cast<std::size_t>(marks)].text, name->second);
+        if (name != railroad_names_.end())
+            names_used_.try_emplace(cells[static_cast<std::size_t>(marks)].text, name->second);
     }
 
     std::string& t = table_rows_;
@@ -141,44 +142,46 @@ void RosterPage::add_record(const records::RosRecord& ros, const std::string& ph
         const Cell& cell = cells[i];
         if (i) j.push_back(',');
         switch (col.kind) {
-            case Kind::Number:
-                t += "<td class=n>";
-                t += std::to_string(cell.units);
-                j += std::to_string(cell.units);
-                break;
-            case Kind::Money:
-                t += "<td class=n>";
-                t += money(cell.units);
-                j += std::to_string(cell.units);
-                break;
-            case Kind::Railroad: {
-                t += "<td>";
-                append_text(t, cell.text);
-                auto name = railroad_names_.find(key_of(i == 3 ? ros.MODROAD : ros.PROROAD));
-                if (name != railroad_names_.end() && !name->second.empty()) {
-                    t += " <small>";
-                    append_text(t, name->second);
-                    t += "</small>";
-                }
-                append_json(j, cell.text);
-                break;
+        case Kind::Number:
+            t += "<td class=n>";
+            t += std::to_string(cell.units);
+            j += std::to_string(cell.units);
+            break;
+        case Kind::Money:
+            t += "<td class=n>";
+            t += money(cell.units);
+            j += std::to_string(cell.units);
+            break;
+        case Kind::Railroad: {
+            t += "<td>";
+            append_text(t, cell.text);
+            auto name = railroad_names_.find(key_of(i == 3 ? ros.MODROAD : ros.PROROAD));
+            if (name != railroad_names_.end() && !name->second.empty()) {
+                t += " <small>";
+                append_text(t, name->second);
+                t += "</small>";
             }
-            case Kind::Notes:
-                t += "<td class=notes>";
-                append_text(t, cell.text);
-                append_json(j, cell.text);
-                break;
-            case Kind::Text:
-                t += "<td>";
-                append_text(t, cell.text);
-                append_json(j, cell.text);
-                break;
+            append_json(j, cell.text);
+            break;
+        }
+        case Kind::Notes:
+            t += "<td class=notes>";
+            append_text(t, cell.text);
+            append_json(j, cell.text);
+            break;
+        case Kind::Text:
+            t += "<td>";
+            append_text(t, cell.text);
+            append_json(j, cell.text);
+            break;
         }
     }
     t += "\n";
     j.push_back(',');
-    if (photo.empty()) j.push_back('0');
-    else append_json(j, photo);
+    if (photo.empty())
+        j.push_back('0');
+    else
+        append_json(j, photo);
     j.push_back(']');
 }
 
@@ -190,8 +193,10 @@ void RosterPage::write_group(std::string& p, const char* heading, const char* wh
     p += "<th class=n>Pieces<th class=n>Cost $<th class=n>Value $</thead>\n<tbody>\n";
     for (const auto& [key, sums] : groups) {
         p += "<tr><td>";
-        if (sums.shown.empty()) p += "<i>(blank)</i>";
-        else append_text(p, sums.shown);
+        if (sums.shown.empty())
+            p += "<i>(blank)</i>";
+        else
+            append_text(p, sums.shown);
         if (&groups == &by_railroad_) {
             auto name = railroad_names_.find(key);
             if (name != railroad_names_.end() && !name->second.empty()) {
@@ -200,11 +205,11 @@ void RosterPage::write_group(std::string& p, const char* heading, const char* wh
                 p += "</small>";
             }
         }
-        p += "<td class=n>" + with_commas(static_cast<std::uint64_t>(sums.pieces)) + "<td class=n>" + money(sums.cost) + "<td class=n>" +
-             money(sums.value) + "\n";
+        p += "<td class=n>" + with_commas(static_cast<std::uint64_t>(sums.pieces)) + "<td class=n>" + money(sums.cost) +
+             "<td class=n>" + money(sums.value) + "\n";
     }
-    p += "</tbody>\n<tfoot><tr><th>All<td class=n>" + with_commas(static_cast<std::uint64_t>(all_.pieces)) + "<td class=n>" +
-         money(all_.cost) + "<td class=n>" + money(all_.value) + "</tfoot>\n</table>\n";
+    p += "</tbody>\n<tfoot><tr><th>All<td class=n>" + with_commas(static_cast<std::uint64_t>(all_.pieces)) +
+         "<td class=n>" + money(all_.cost) + "<td class=n>" + money(all_.value) + "</tfoot>\n</table>\n";
 }
 
 void RosterPage::write_summary(std::string& p) const {
@@ -229,8 +234,8 @@ bool RosterPage::write(std::ostream& out) const {
          "<title>CARLEDGER roster</title>\n<style>";
     p += PAGE_STYLE;
     p += "</style>\n</head>\n<body>\n<header>\n<h1>CARLEDGER roster</h1>\n<p id=made>";
-    p += with_commas(static_cast<std::uint64_t>(count_)) + (count_ == 1 ? " piece" : " pieces") + ", cost $" + money(all_.cost) +
-         ", value $" + money(all_.value) + "; made ";
+    p += with_commas(static_cast<std::uint64_t>(count_)) + (count_ == 1 ? " piece" : " pieces") + ", cost $" +
+         money(all_.cost) + ", value $" + money(all_.value) + "; made ";
     append_text(p, made_);
     p += "</p>\n</header>\n<main>\n"
          "<div id=app hidden>\n<div class=controls>\n"
@@ -264,8 +269,11 @@ bool RosterPage::write(std::ostream& out) const {
         p += "\",\"heading\":";
         append_json(p, c.heading);
         p += ",\"kind\":\"";
-        p += c.kind == Kind::Number ? "number" : c.kind == Kind::Money ? "money" : c.kind == Kind::Railroad ? "railroad"
-                                                                          : c.kind == Kind::Notes ? "notes" : "text";
+        p += c.kind == Kind::Number     ? "number"
+             : c.kind == Kind::Money    ? "money"
+             : c.kind == Kind::Railroad ? "railroad"
+             : c.kind == Kind::Notes    ? "notes"
+                                        : "text";
         p += "\"}";
     }
     p += "],\n\"railroads\":{";

@@ -38,7 +38,7 @@ public:
 
 private:
     struct Sums {
-        std::string shown;        // the first spelling met
+        std::string shown;  // the first spelling met
         std::int64_t pieces = 0, cost = 0, value = 0;
     };
     using Groups = std::map<std::string, Sums>;  // by the key's form of the value

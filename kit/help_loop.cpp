@@ -41,11 +41,8 @@ void run_help(const screen::Window& window, Procedure on_f1) {
                 screen::select_field(2);
             }
             break;
-        case 3:
-            REQUEST = DONE;
-            return;
-        default:
-            break;
+        case 3: REQUEST = DONE; return;
+        default: break;
         }
     }
 }

@@ -40,16 +40,13 @@ void run_menu(const screen::Window& window, values::Text<32>& choice, std::span<
         if (leaves(a)) return;
         if (complete_on_f10(a.key)) continue;
         switch (a.field) {
-        case 2:
-            screen::select_field(a.key == keys::ESC ? 1 : MENU_FIELD);
-            break;
+        case 2: screen::select_field(a.key == keys::ESC ? 1 : MENU_FIELD); break;
         case MENU_FIELD: {
             const int n = screen::choice();
             call(n >= 1 && n <= static_cast<int>(calls.size()) ? calls[n - 1] : nullptr, MENU_FIELD);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -45,8 +45,7 @@ void run_selection(const Selection& s) {
             screen::select_field(2);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -33,12 +33,12 @@ namespace kit {
 struct Selection {
     const screen::Window* window = nullptr;
     screen::DisplayId value_display{};
-    char* value = nullptr;         // the field of the record buffer that keeps the choice
-    char* lookup = nullptr;        // the lookup file's field of the same width
+    char* value = nullptr;   // the field of the record buffer that keeps the choice
+    char* lookup = nullptr;  // the lookup file's field of the same width
     std::size_t width = 0;
-    records::Key lookup_key{};     // the lookup file's key on that field
-    Procedure table = nullptr;     // the lookup table
-    Procedure then = nullptr;      // called with the value picked
+    records::Key lookup_key{};  // the lookup file's key on that field
+    Procedure table = nullptr;  // the lookup table
+    Procedure then = nullptr;   // called with the value picked
 };
 
 template <std::size_t N>

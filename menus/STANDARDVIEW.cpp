@@ -66,7 +66,9 @@ const Window& standard_window() {
 
 void STANDARDVIEW() {
     static constexpr kit::Procedure calls[] = {
-        STANDARDNAME, STANDARDCAT, STANDARDLIST,
+        STANDARDNAME,
+        STANDARDCAT,
+        STANDARDLIST,
     };
     kit::run_menu(menus::standard_window(), menus::standard_choice, calls);
 }

@@ -6,9 +6,9 @@
 namespace platform {
 
 struct Date {
-    int year = 1970;   // four digits
-    int month = 1;     // 1-12
-    int day = 1;       // 1-31
+    int year = 1970;  // four digits
+    int month = 1;    // 1-12
+    int day = 1;      // 1-31
     friend bool operator==(const Date&, const Date&) = default;
 };
 

@@ -24,8 +24,8 @@ enum class ColourMode { Sixteen, Eight, Mono };
 ColourMode colour_mode(int colours, int pairs);
 
 struct Style {
-    int pair = 0;    // colour pair, 0 when none is used
-    int fg = 7;      // the pair's foreground and background, terminal numbers
+    int pair = 0;  // colour pair, 0 when none is used
+    int fg = 7;    // the pair's foreground and background, terminal numbers
     int bg = 0;
     bool bold = false;
     bool blink = false;

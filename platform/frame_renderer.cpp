@@ -43,8 +43,7 @@ FrameRenderer::FrameRenderer(TerminalStrings strings) : t_(std::move(strings)) {
             return q.size() > 3 && q.compare(0, 2, "\x1b[") == 0 && q.back() == 'm' &&
                    q.find('\x1b', 1) == std::string::npos;
         };
-        if (plain(seq.fg) && plain(seq.bg))
-            seq.both = seq.fg.substr(0, seq.fg.size() - 1) + ";" + seq.bg.substr(2);
+        if (plain(seq.fg) && plain(seq.bg)) seq.both = seq.fg.substr(0, seq.fg.size() - 1) + ";" + seq.bg.substr(2);
         seq.full = t_.sgr0;
         if (s.bold) seq.full += t_.bold;
         if (s.blink) seq.full += t_.blink;
@@ -56,7 +55,8 @@ FrameRenderer::FrameRenderer(TerminalStrings strings) : t_(std::move(strings)) {
             seq.full += seq.bg;
         }
     }
-    for (int c = 0; c < 256; ++c) glyphs_[static_cast<std::size_t>(c)] = values::cp437::to_utf8(static_cast<std::uint8_t>(c));
+    for (int c = 0; c < 256; ++c)
+        glyphs_[static_cast<std::size_t>(c)] = values::cp437::to_utf8(static_cast<std::uint8_t>(c));
     glyphs_[0] = " ";
     invalidate();
 }
@@ -225,8 +225,8 @@ void FrameRenderer::render(const Cells& cells, const Cursor& cursor, std::string
         std::size_t base = static_cast<std::size_t>(r * COLS);
         if (std::memcmp(&shown_[base], &cells[base], COLS * sizeof(Cell)) == 0 &&
             std::find(known_.begin() + static_cast<std::ptrdiff_t>(base),
-                      known_.begin() + static_cast<std::ptrdiff_t>(base + COLS), false) ==
-                known_.begin() + static_cast<std::ptrdiff_t>(base + COLS))
+                      known_.begin() + static_cast<std::ptrdiff_t>(base + COLS),
+                      false) == known_.begin() + static_cast<std::ptrdiff_t>(base + COLS))
             continue;
         for (int c = 0; c < COLS; ++c) {
             std::size_t i = base + static_cast<std::size_t>(c);
@@ -272,7 +272,7 @@ void FrameRenderer::draw_cursor(const Cursor& cursor, std::string& out) {
     if (cursor_state_ != 1 || shape != shape_) {
         if (t_.linux_console) {
             // the console's own cursor sizes: underline, lower half, full block
-            out += cursor.shape == CursorShape::Underline ? "\x1b[?2c"
+            out += cursor.shape == CursorShape::Underline   ? "\x1b[?2c"
                    : cursor.shape == CursorShape::HalfBlock ? "\x1b[?4c"
                                                             : "\x1b[?6c";
         } else if (!t_.cursor_style.empty() && t_.format) {

@@ -30,18 +30,18 @@
 namespace platform {
 
 struct TerminalStrings {
-    std::string clear;                 // clear the screen, cursor home
-    std::string cup;                   // move the cursor: row, column from 0
-    std::string csr;                   // scroll region: top and bottom row from 0
-    std::string smglr, mgc;            // left and right margins: set, clear
-    std::string indn, ind, rin, ri;    // scroll up n, up one, down n, down one
+    std::string clear;               // clear the screen, cursor home
+    std::string cup;                 // move the cursor: row, column from 0
+    std::string csr;                 // scroll region: top and bottom row from 0
+    std::string smglr, mgc;          // left and right margins: set, clear
+    std::string indn, ind, rin, ri;  // scroll up n, up one, down n, down one
     std::string sgr0, bold, blink, rev;
     std::array<std::string, 16> setaf{};  // terminal colours 0-15 as pen colours
     std::array<std::string, 8> setab{};
-    std::string civis, cnorm;          // hide and show the cursor
-    std::string cursor_style;          // the cursor-style sequence (one number)
-    bool linux_console = false;        // cursor sizes by the console's own sequence
-    bool wraps_at_last_column = false; // writing the last cell of the last row scrolls
+    std::string civis, cnorm;           // hide and show the cursor
+    std::string cursor_style;           // the cursor-style sequence (one number)
+    bool linux_console = false;         // cursor sizes by the console's own sequence
+    bool wraps_at_last_column = false;  // writing the last cell of the last row scrolls
     ColourMode mode = ColourMode::Mono;
     std::string (*format)(const std::string& capability, int a, int b) = nullptr;
 };

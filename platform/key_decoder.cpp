@@ -43,48 +43,31 @@ int named_key(Named key, int fn, Mods m) {
     if (m.other) return 0;
     switch (key) {
     case Named::None:
-    case Named::Keypad5:
-        return 0;
+    case Named::Keypad5: return 0;
     case Named::Fn:
         if (m.alt) return k::ALT_F(fn);
         if (m.ctrl) return k::CTRL_F(fn);
         if (m.shift) return k::SHIFT_F(fn);
         return fn == 12 ? k::CTRL_ESC : k::F(fn);
     case Named::Up:
-    case Named::Down:
-        return m.alt || m.ctrl ? 0 : (key == Named::Up ? k::UP : k::DOWN);
-    case Named::Left:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_LEFT : k::LEFT;
-    case Named::Right:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_RIGHT : k::RIGHT;
-    case Named::Home:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_HOME : k::HOME;
-    case Named::End:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_END : k::END;
-    case Named::PgUp:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_PGUP : k::PGUP;
-    case Named::PgDn:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_PGDN : k::PGDN;
-    case Named::Ins:
-        return m.alt || m.ctrl ? 0 : k::INS;
-    case Named::Del:
-        return m.alt || m.ctrl ? 0 : k::DEL;
-    case Named::Tab:
-        return m.alt || m.ctrl ? 0 : m.shift ? k::SHIFT_TAB : k::TAB;
-    case Named::Esc:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_ESC : m.shift ? k::SHIFT_ESC : k::ESC;
-    case Named::Enter:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_ENTER : m.shift ? k::SHIFT_ENTER : k::ENTER;
-    case Named::Backspace:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_BACKSPACE : m.shift ? k::SHIFT_BACKSPACE : k::BACKSPACE;
-    case Named::Space:
-        return m.alt ? 0 : m.ctrl ? k::CTRL_SPACE : m.shift ? k::SHIFT_SPACE : ' ';
+    case Named::Down: return m.alt || m.ctrl ? 0 : (key == Named::Up ? k::UP : k::DOWN);
+    case Named::Left: return m.alt ? 0 : m.ctrl ? k::CTRL_LEFT : k::LEFT;
+    case Named::Right: return m.alt ? 0 : m.ctrl ? k::CTRL_RIGHT : k::RIGHT;
+    case Named::Home: return m.alt ? 0 : m.ctrl ? k::CTRL_HOME : k::HOME;
+    case Named::End: return m.alt ? 0 : m.ctrl ? k::CTRL_END : k::END;
+    case Named::PgUp: return m.alt ? 0 : m.ctrl ? k::CTRL_PGUP : k::PGUP;
+    case Named::PgDn: return m.alt ? 0 : m.ctrl ? k::CTRL_PGDN : k::PGDN;
+    case Named::Ins: return m.alt || m.ctrl ? 0 : k::INS;
+    case Named::Del: return m.alt || m.ctrl ? 0 : k::DEL;
+    case Named::Tab: return m.alt || m.ctrl ? 0 : m.shift ? k::SHIFT_TAB : k::TAB;
+    case Named::Esc: return m.alt ? 0 : m.ctrl ? k::CTRL_ESC : m.shift ? k::SHIFT_ESC : k::ESC;
+    case Named::Enter: return m.alt ? 0 : m.ctrl ? k::CTRL_ENTER : m.shift ? k::SHIFT_ENTER : k::ENTER;
+    case Named::Backspace: return m.alt ? 0 : m.ctrl ? k::CTRL_BACKSPACE : m.shift ? k::SHIFT_BACKSPACE : k::BACKSPACE;
+    case Named::Space: return m.alt ? 0 : m.ctrl ? k::CTRL_SPACE : m.shift ? k::SHIFT_SPACE : ' ';
     case Named::KpStar:  // Ctrl with the keypad * is Ctrl+PrtSc on a PC keyboard
         return m.alt ? 0 : m.ctrl ? k::CTRL_PRTSC : k::KP_STAR;
-    case Named::KpMinus:
-        return m.alt || m.ctrl ? 0 : m.shift ? k::SHIFT_KP_MINUS : k::KP_MINUS;
-    case Named::KpPlus:
-        return m.alt || m.ctrl ? 0 : m.shift ? k::SHIFT_KP_PLUS : k::KP_PLUS;
+    case Named::KpMinus: return m.alt || m.ctrl ? 0 : m.shift ? k::SHIFT_KP_MINUS : k::KP_MINUS;
+    case Named::KpPlus: return m.alt || m.ctrl ? 0 : m.shift ? k::SHIFT_KP_PLUS : k::KP_PLUS;
     }
     return 0;
 }
@@ -130,7 +113,8 @@ int code_key(long code, Mods m) {
     case 27: return named_key(Named::Esc, 0, m);
     case 13: return named_key(Named::Enter, 0, m);
     case 9: return named_key(Named::Tab, 0, m);
-    case 8: case 127: return named_key(Named::Backspace, 0, m);
+    case 8:
+    case 127: return named_key(Named::Backspace, 0, m);
     case 32: return named_key(Named::Space, 0, m);
     default: break;
     }
@@ -161,9 +145,11 @@ int code_key(long code, Mods m) {
 int byte_key(unsigned char b) {
     switch (b) {
     case 0: return k::CTRL_SPACE;
-    case 8: case 127: return k::BACKSPACE;
+    case 8:
+    case 127: return k::BACKSPACE;
     case 9: return k::TAB;
-    case 10: case 13: return k::ENTER;
+    case 10:
+    case 13: return k::ENTER;
     case 27: return k::ESC;
     case 28: return k::CTRL_BACKSLASH;
     case 29: return k::CTRL_RBRACKET;
@@ -219,7 +205,8 @@ int keypad_key(char final, Mods m) {
     if (final >= 'p' && final <= 'y') return m.alt || m.ctrl ? 0 : '0' + (final - 'p');
     switch (final) {
     case 'j': return named_key(Named::KpStar, 0, m);
-    case 'k': case 'l': return named_key(Named::KpPlus, 0, m);
+    case 'k':
+    case 'l': return named_key(Named::KpPlus, 0, m);
     case 'm': return named_key(Named::KpMinus, 0, m);
     case 'M': return named_key(Named::Enter, 0, m);
     case 'n': return m.alt || m.ctrl ? 0 : '.';
@@ -377,9 +364,7 @@ void KeyDecoder::idle(std::int64_t now_ms) {
     if (!pending_.empty() && now_ms - last_ms_ >= ESC_TIMEOUT_MS) decode(true);
 }
 
-std::int64_t KeyDecoder::deadline() const {
-    return pending_.empty() ? -1 : last_ms_ + ESC_TIMEOUT_MS;
-}
+std::int64_t KeyDecoder::deadline() const { return pending_.empty() ? -1 : last_ms_ + ESC_TIMEOUT_MS; }
 
 int KeyDecoder::pop() {
     int key = keys_.front();

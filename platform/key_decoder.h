@@ -38,7 +38,7 @@ public:
 
     bool has_key() const { return !keys_.empty(); }
     int front() const { return keys_.front(); }  // has_key() must hold
-    int pop();                                    // has_key() must hold
+    int pop();                                   // has_key() must hold
 
 private:
     void decode(bool settle);

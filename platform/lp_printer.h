@@ -63,8 +63,7 @@ std::vector<std::string> lp_arguments(std::string_view cpi);
 
 class LpPrinter : public PrinterDevice {
 public:
-    explicit LpPrinter(std::chrono::milliseconds time_limit = std::chrono::seconds(30))
-        : time_limit_(time_limit) {}
+    explicit LpPrinter(std::chrono::milliseconds time_limit = std::chrono::seconds(30)) : time_limit_(time_limit) {}
 
     std::string name() const override { return "PRN"; }
     bool submit(std::string_view bytes) override;

@@ -56,7 +56,7 @@ struct NcursesTerminal::Impl {
     std::string out;  // the bytes of the frame being made
     OutputCounts counts;
 
-    Cells cells{};    // what the program last presented
+    Cells cells{};  // what the program last presented
     Cursor cursor{};
 
     int term_rows = 0, term_cols = 0;
@@ -206,7 +206,8 @@ void NcursesTerminal::Impl::stop() {
 void NcursesTerminal::Impl::draw_request() {
     std::string text = "Please enlarge the terminal to at least 80 x 25 (it is " + std::to_string(term_cols) + " x " +
                        std::to_string(term_rows) + ")";
-    if (term_cols > 0 && text.size() > static_cast<std::size_t>(term_cols)) text.resize(static_cast<std::size_t>(term_cols));
+    if (term_cols > 0 && text.size() > static_cast<std::size_t>(term_cols))
+        text.resize(static_cast<std::size_t>(term_cols));
     out += terminfo::capability("sgr0");
     out += terminfo::capability("clear");
     out += text;
@@ -306,7 +307,8 @@ int NcursesTerminal::Impl::next_key(bool wait) {
         std::int64_t deadline = decoder.deadline();
         if (!wait && looked && deadline < 0) return 0;
         int timeout = wait ? -1 : 0;
-        if (deadline >= 0) timeout = static_cast<int>(std::max<std::int64_t>(0, deadline - now_ms()));  // settle a pending Esc
+        if (deadline >= 0)
+            timeout = static_cast<int>(std::max<std::int64_t>(0, deadline - now_ms()));  // settle a pending Esc
         if (!wait_input(timeout)) {
             decoder.idle(now_ms());
             take_keys_while_small();

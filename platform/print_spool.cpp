@@ -36,8 +36,7 @@ void PrintSpool::append(std::string_view bytes) {
     if (bytes.empty()) return;
     if (memory_.empty() && !file_failed_) {
         if (fd_ < 0) fd_ = open_unnamed_temporary();
-        if (fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(file_bytes_), SEEK_SET) >= 0 &&
-            write_all(fd_, bytes)) {
+        if (fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(file_bytes_), SEEK_SET) >= 0 && write_all(fd_, bytes)) {
             file_bytes_ += bytes.size();
             return;
         }
@@ -53,8 +52,7 @@ bool PrintSpool::read(const std::function<void(std::string_view)>& each) const {
         std::string piece(PIECE, '\0');
         std::uint64_t at = 0;
         while (at < file_bytes_) {
-            const std::size_t want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(PIECE, file_bytes_ - at));
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(PIECE, file_bytes_ - at));
             const ssize_t n = ::pread(fd_, piece.data(), want, static_cast<off_t>(at));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
@@ -62,8 +60,7 @@ bool PrintSpool::read(const std::function<void(std::string_view)>& each) const {
             at += static_cast<std::uint64_t>(n);
         }
     }
-    for (std::size_t at = 0; at < memory_.size(); at += PIECE)
-        each(std::string_view(memory_).substr(at, PIECE));
+    for (std::size_t at = 0; at < memory_.size(); at += PIECE) each(std::string_view(memory_).substr(at, PIECE));
     return true;
 }
 

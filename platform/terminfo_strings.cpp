@@ -86,8 +86,8 @@ void size(int fd, int& rows, int& cols) {
 }
 
 bool knows_modified_keys(std::string_view term_type) {
-    for (std::string_view t : {"xterm", "tmux", "screen", "rxvt", "foot", "alacritty", "kitty", "wezterm",
-                               "vte", "gnome", "konsole", "st-", "contour"})
+    for (std::string_view t : {"xterm", "tmux", "screen", "rxvt", "foot", "alacritty", "kitty", "wezterm", "vte",
+                               "gnome", "konsole", "st-", "contour"})
         if (term_type.starts_with(t)) return true;
     return false;
 }

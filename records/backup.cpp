@@ -231,8 +231,10 @@ std::string manifest_text(std::int64_t made, const Signature (&sigs)[FILE_COUNT]
     for (File f : FILES) {
         const Signature& s = sigs[static_cast<int>(f)];
         out << name_of(f);
-        if (s.present) out << " " << s.inode << " " << s.size << " " << s.modified << " " << s.changed;
-        else out << " -";
+        if (s.present)
+            out << " " << s.inode << " " << s.size << " " << s.modified << " " << s.changed;
+        else
+            out << " -";
         out << "\n";
     }
     return out.str();
@@ -552,8 +554,7 @@ std::vector<BackupSet> backup_sets() {
                 const char* sql = f == File::ROSTER ? "SELECT count(*), (SELECT count(*) FROM notes) FROM records"
                                                     : "SELECT count(*) FROM records";
                 sqlite3_stmt* s = nullptr;
-                if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
-                    sqlite3_step(s) == SQLITE_ROW) {
+                if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
                     b.records[i] = sqlite3_column_int64(s, 0);
                     if (f == File::ROSTER) b.notes = sqlite3_column_int64(s, 1);
                 }

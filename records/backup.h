@@ -79,10 +79,10 @@ BackupResult make_backup_now();
 
 struct BackupSet {
     std::string name;
-    std::int64_t made = 0;                 // seconds since the epoch
+    std::int64_t made = 0;                  // seconds since the epoch
     std::int64_t records[FILE_COUNT] = {};  // -1: no copy of that file; -2: unreadable
-    std::int64_t notes = 0;                // roster notes
-    std::int64_t bytes = 0;                // the set's room on disk
+    std::int64_t notes = 0;                 // roster notes
+    std::int64_t bytes = 0;                 // the set's room on disk
 };
 // The sets, oldest first, their counts read from the copies.
 std::vector<BackupSet> backup_sets();

@@ -66,39 +66,45 @@ void remove_with_logs(const std::string& path) {
 
 int Connection::code_of(int rc, Area area, bool writing) const {
     switch (rc & 0xFF) {
-        case SQLITE_OK: case SQLITE_ROW: case SQLITE_DONE:
-            return OK;
-        case SQLITE_IOERR: case SQLITE_FULL: {
-            int err = db ? sqlite3_system_errno(db) : 0;
-            bool read = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
-            fault_ = DiskFault{};
-            fault_.writing = !read && (writing || rc == SQLITE_FULL || rc == SQLITE_IOERR_WRITE ||
-                                       rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_TRUNCATE);
-            if (err == EROFS) fault_.kind = DiskFaultKind::WriteProtected;
-            else if (err == ENXIO || err == ENODEV || err == ENOMEDIUM) fault_.kind = DiskFaultKind::NotReady;
-            else if (read) fault_.kind = DiskFaultKind::CrcError;
-            else fault_.kind = DiskFaultKind::GeneralFailure;
-            fault_.disk_full = (rc & 0xFF) == SQLITE_FULL || err == ENOSPC || err == EDQUOT;
-            return DISK_FAULT;
-        }
-        case SQLITE_CORRUPT: case SQLITE_NOTADB:
-            if (rc == SQLITE_CORRUPT_INDEX || area == Area::Keys) return INVALID_KEY_FILE;
-            if (area == Area::Notes) return INVALID_MEMO_FILE;
-            return INVALID_RECORD_DECLARATION;
-        case SQLITE_CANTOPEN: {
-            // SQLite retries a file it may not write read-only, so a file it
-            // may not create reports a missing path: that is missing only
-            // when the folder is gone.
-            int err = db ? sqlite3_system_errno(db) : 0;
-            if (err == ENOENT) return folder_gone() ? PATH_NOT_FOUND : ACCESS_DENIED;
-            return errno_code(err);
-        }
-        case SQLITE_CONSTRAINT:
-            return CREATES_DUPLICATE_KEY;
-        case SQLITE_ERROR: case SQLITE_SCHEMA:
-            return INVALID_RECORD_DECLARATION;
-        default:  // busy, locked, read-only, no permission, out of memory
-            return ACCESS_DENIED;
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return OK;
+    case SQLITE_IOERR:
+    case SQLITE_FULL: {
+        int err = db ? sqlite3_system_errno(db) : 0;
+        bool read = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+        fault_ = DiskFault{};
+        fault_.writing = !read && (writing || rc == SQLITE_FULL || rc == SQLITE_IOERR_WRITE ||
+                                   rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_TRUNCATE);
+        if (err == EROFS)
+            fault_.kind = DiskFaultKind::WriteProtected;
+        else if (err == ENXIO || err == ENODEV || err == ENOMEDIUM)
+            fault_.kind = DiskFaultKind::NotReady;
+        else if (read)
+            fault_.kind = DiskFaultKind::CrcError;
+        else
+            fault_.kind = DiskFaultKind::GeneralFailure;
+        fault_.disk_full = (rc & 0xFF) == SQLITE_FULL || err == ENOSPC || err == EDQUOT;
+        return DISK_FAULT;
+    }
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        if (rc == SQLITE_CORRUPT_INDEX || area == Area::Keys) return INVALID_KEY_FILE;
+        if (area == Area::Notes) return INVALID_MEMO_FILE;
+        return INVALID_RECORD_DECLARATION;
+    case SQLITE_CANTOPEN: {
+        // SQLite retries a file it may not write read-only, so a file it
+        // may not create reports a missing path: that is missing only
+        // when the folder is gone.
+        int err = db ? sqlite3_system_errno(db) : 0;
+        if (err == ENOENT) return folder_gone() ? PATH_NOT_FOUND : ACCESS_DENIED;
+        return errno_code(err);
+    }
+    case SQLITE_CONSTRAINT: return CREATES_DUPLICATE_KEY;
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA: return INVALID_RECORD_DECLARATION;
+    default:  // busy, locked, read-only, no permission, out of memory
+        return ACCESS_DENIED;
     }
 }
 

@@ -26,9 +26,12 @@ char32_t cp437_char(unsigned char code) { return code == 0 ? 0 : values::cp437::
 void cp437_to_utf8(const char* cp, std::size_t n, std::string& out) {
     for (std::size_t i = 0; i < n; ++i) {
         auto code = static_cast<unsigned char>(cp[i]);
-        if (code >= 32 && code < 127) out.push_back(static_cast<char>(code));
-        else if (code == 0) out.push_back('\0');
-        else out += values::cp437::to_utf8(code);
+        if (code >= 32 && code < 127)
+            out.push_back(static_cast<char>(code));
+        else if (code == 0)
+            out.push_back('\0');
+        else
+            out += values::cp437::to_utf8(code);
     }
 }
 

@@ -83,11 +83,11 @@ int x_unlock(sqlite3_file* f, int level) { return real_of(f)->pMethods->xUnlock(
 int x_check_reserved_lock(sqlite3_file* f, int* out) {
     return real_of(f)->pMethods->xCheckReservedLock(real_of(f), out);
 }
-int x_file_control(sqlite3_file* f, int op, void* arg) { return real_of(f)->pMethods->xFileControl(real_of(f), op, arg); }
-int x_sector_size(sqlite3_file* f) { return real_of(f)->pMethods->xSectorSize(real_of(f)); }
-int x_device_characteristics(sqlite3_file* f) {
-    return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f));
+int x_file_control(sqlite3_file* f, int op, void* arg) {
+    return real_of(f)->pMethods->xFileControl(real_of(f), op, arg);
 }
+int x_sector_size(sqlite3_file* f) { return real_of(f)->pMethods->xSectorSize(real_of(f)); }
+int x_device_characteristics(sqlite3_file* f) { return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f)); }
 int x_shm_map(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return real_of(f)->pMethods->xShmMap(real_of(f), page, size, extend, out);
 }
@@ -98,11 +98,15 @@ void x_shm_barrier(sqlite3_file* f) { real_of(f)->pMethods->xShmBarrier(real_of(
 int x_shm_unmap(sqlite3_file* f, int del) { return real_of(f)->pMethods->xShmUnmap(real_of(f), del); }
 int x_fetch(sqlite3_file* f, sqlite3_int64 off, int amt, void** out) {
     *out = nullptr;  // no memory mapping: every read goes through x_read
-    (void)f; (void)off; (void)amt;
+    (void)f;
+    (void)off;
+    (void)amt;
     return SQLITE_OK;
 }
 int x_unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
-    (void)f; (void)off; (void)p;
+    (void)f;
+    (void)off;
+    (void)p;
     return SQLITE_OK;
 }
 
@@ -124,7 +128,9 @@ int x_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int*
 }
 
 int x_delete(sqlite3_vfs*, const char* name, int sync_dir) { return real_vfs->xDelete(real_vfs, name, sync_dir); }
-int x_access(sqlite3_vfs*, const char* name, int flags, int* out) { return real_vfs->xAccess(real_vfs, name, flags, out); }
+int x_access(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return real_vfs->xAccess(real_vfs, name, flags, out);
+}
 int x_full_pathname(sqlite3_vfs*, const char* name, int n, char* out) {
     return real_vfs->xFullPathname(real_vfs, name, n, out);
 }

@@ -30,8 +30,8 @@ int write_new_file(const FileDef& d, const std::string& path) {
 
     std::string sql = "PRAGMA locking_mode = EXCLUSIVE; PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
                       "; PRAGMA user_version = " + std::to_string(LAYOUT_VERSION) +
-                      "; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; BEGIN IMMEDIATE;" +
-                      new_file_script(d) + "COMMIT;";
+                      "; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; BEGIN IMMEDIATE;" + new_file_script(d) +
+                      "COMMIT;";
     int code = c.exec(sql, Area::Records, true);
     if (sqlite3_close(c.db) != SQLITE_OK && code == OK) code = ACCESS_DENIED;
     c.db = nullptr;
@@ -54,8 +54,7 @@ int rebuild_in_place(const Connection& c, const FileDef& d) {
         progress_pass(steps_per_row);
         code = c.exec(statement, Area::Keys, true);
     };
-    pass(making_keys_steps(d),
-         "UPDATE records SET " + keys_from_fields_sql(d) + " WHERE " + keys_differ_sql(d));
+    pass(making_keys_steps(d), "UPDATE records SET " + keys_from_fields_sql(d) + " WHERE " + keys_differ_sql(d));
     for (const KeyDef& k : d.keys) pass(STEPS_INDEXING, index_sql(k));
     pass(STEPS_PENDING, pending_index_sql(d));
     if (code == OK)
@@ -71,7 +70,8 @@ int rebuild_in_place(const Connection& c, const FileDef& d) {
 int copy_records(const Connection& c, const FileDef& d, const std::string& path) {
     // The WHERE keeps SQLite from copying the old file's indexes page by page.
     progress_pass(COST_COPYING, STEPS_COPYING);
-    std::string sql = "ATTACH DATABASE " + quoted(path) + " AS fresh; BEGIN IMMEDIATE; "
+    std::string sql = "ATTACH DATABASE " + quoted(path) +
+                      " AS fresh; BEGIN IMMEDIATE; "
                       "INSERT INTO fresh.records SELECT * FROM main.records WHERE position IS NOT NULL;";
     if (d.notes) sql += "INSERT INTO fresh.notes SELECT * FROM main.notes WHERE position IS NOT NULL;";
     sql += "COMMIT;";

@@ -29,8 +29,10 @@ bool known_version(std::int64_t v) { return v == LAYOUT_VERSION || v == PREVIOUS
 
 int check_layout(const Connection& c, const FileDef& d, int version) {
     sqlite3_stmt* s = nullptr;
-    int rc = c.prepare("SELECT kind, name, type, width, places, components, duplicates, upper_case "
-                       "FROM layout ORDER BY item", &s);
+    int rc = c.prepare(
+        "SELECT kind, name, type, width, places, components, duplicates, upper_case "
+        "FROM layout ORDER BY item",
+        &s);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s);
         return c.code_of(rc, Area::Records, false) == DISK_FAULT ? DISK_FAULT : INVALID_RECORD_DECLARATION;
@@ -154,8 +156,8 @@ int find_foreign_row(const Connection& c, const FileDef& d, int version, bool& f
             std::string value;
             encode_key(d, k, d.buffer, value);  // every value of a key has its length
             const std::string kc = key_column(k);
-            unlike += " OR (" + kc + " IS NOT NULL AND (typeof(" + kc + ") <> 'blob' OR length(" + kc +
-                      ") <> " + std::to_string(value.size()) + "))";
+            unlike += " OR (" + kc + " IS NOT NULL AND (typeof(" + kc + ") <> 'blob' OR length(" + kc + ") <> " +
+                      std::to_string(value.size()) + "))";
         }
     }
     std::int64_t one = 0;
@@ -192,8 +194,8 @@ int check_log(const Connection& c, const FileDef& d, int version, const std::str
     // log that is not this file's. SQLite reads an immutable file without
     // its log, without locks, and writes nothing.
     Connection alone;
-    int rc = sqlite3_open_v2((uri_of(path) + "?immutable=1").c_str(), &alone.db,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2((uri_of(path) + "?immutable=1").c_str(), &alone.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
     bool in_file_alone = true;
     if (rc == SQLITE_OK && find_foreign_row(alone, d, version, in_file_alone) != OK) in_file_alone = true;
     sqlite3_close(alone.db);
@@ -272,9 +274,9 @@ int upgrade_layout(const Connection& c, const FileDef& d) {
         progress_pass(steps_per_row);
         code = c.exec(statement, Area::Keys, true);
     };
-    pass(STEPS_UPGRADING + making_keys_steps(d),
-         "INSERT INTO records (position" + fields + keys + ", position_copy) SELECT position" + fields + values +
-             ", position FROM records_previous; DROP TABLE records_previous");
+    pass(STEPS_UPGRADING + making_keys_steps(d), "INSERT INTO records (position" + fields + keys +
+                                                     ", position_copy) SELECT position" + fields + values +
+                                                     ", position FROM records_previous; DROP TABLE records_previous");
     for (const KeyDef& k : d.keys) pass(STEPS_INDEXING, index_sql(k));
     pass(STEPS_PENDING, pending_index_sql(d));
     if (code == OK) {
@@ -293,7 +295,8 @@ int upgrade_layout(const Connection& c, const FileDef& d) {
 }
 
 int make_pending_keys(const Connection& c, const FileDef& d) {
-    const std::string from = " FROM records INDEXED BY " + std::string(PENDING_INDEX) + " WHERE " + pending_condition(d);
+    const std::string from =
+        " FROM records INDEXED BY " + std::string(PENDING_INDEX) + " WHERE " + pending_condition(d);
     std::vector<std::int64_t> rows;
     {
         sqlite3_stmt* s = nullptr;
@@ -321,8 +324,10 @@ int make_pending_keys(const Connection& c, const FileDef& d) {
             sqlite3_bind_int64(s, 1, rows[r]);
             rc = sqlite3_step(s);
             sqlite3_reset(s);
-            if (rc == SQLITE_ROW) code = CREATES_DUPLICATE_KEY;
-            else if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            if (rc == SQLITE_ROW)
+                code = CREATES_DUPLICATE_KEY;
+            else if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
         }
         sqlite3_finalize(s);
         if (code == OK && rc != SQLITE_OK) code = c.code_of(rc, Area::Keys, false);

@@ -75,12 +75,12 @@ int unique_keys(const FileDef& d);
 // steps of SQLite's virtual machine a record, about, as measured here, and
 // for the passes whose steps take much longer than most (checking pages,
 // copying into indexes), what their time is worth in such steps.
-inline constexpr double STEPS_A_KEY = 8;         // making one key value from the fields
-inline constexpr double STEPS_INDEXING = 10;     // putting a record into an index
-inline constexpr double STEPS_PENDING = 20;      // the index of the keys still to be made
-inline constexpr double STEPS_GROUPING = 17;     // looking for a duplicate of a key that refuses them
-inline constexpr double STEPS_UPGRADING = 20;    // a record copied to the table of the new layout
-inline constexpr double STEPS_COPYING = 105;     // a record copied into a new file with its indexes
+inline constexpr double STEPS_A_KEY = 8;       // making one key value from the fields
+inline constexpr double STEPS_INDEXING = 10;   // putting a record into an index
+inline constexpr double STEPS_PENDING = 20;    // the index of the keys still to be made
+inline constexpr double STEPS_GROUPING = 17;   // looking for a duplicate of a key that refuses them
+inline constexpr double STEPS_UPGRADING = 20;  // a record copied to the table of the new layout
+inline constexpr double STEPS_COPYING = 105;   // a record copied into a new file with its indexes
 inline constexpr double COST_COPYING = 450;
 inline constexpr double COST_PAGES = 25;         // SQLite's check of the pages (one step)
 inline constexpr double COST_READING_INDEX = 6;  // reading an index through in its order

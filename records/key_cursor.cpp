@@ -67,9 +67,12 @@ int KeyCursor::start(Direction d) const {
     Side& s = side(d);
     const bool forward = d == Direction::Forward;
     KeyRead read;
-    if (s.reach == Reach::FromEnd) read = forward ? KeyRead::Forward : KeyRead::Backward;
-    else if (s.reach == Reach::FromAnchor) read = forward ? KeyRead::ForwardFrom : KeyRead::BackwardFrom;
-    else read = forward ? KeyRead::ForwardAfter : KeyRead::BackwardBefore;
+    if (s.reach == Reach::FromEnd)
+        read = forward ? KeyRead::Forward : KeyRead::Backward;
+    else if (s.reach == Reach::FromAnchor)
+        read = forward ? KeyRead::ForwardFrom : KeyRead::BackwardFrom;
+    else
+        read = forward ? KeyRead::ForwardAfter : KeyRead::BackwardBefore;
     sqlite3_stmt* stmt = statements_.key_read(order_, read);
     if (!stmt) return conn_.code_of(sqlite3_errcode(conn_.db), Area::Keys, false);
     sqlite3_reset(stmt);
@@ -88,8 +91,10 @@ int KeyCursor::look_ahead(Direction d) const {
     }
     if (s.holds_row || s.ran_out) return OK;
     int rc = sqlite3_step(s.stmt);
-    if (rc == SQLITE_ROW) s.holds_row = true;
-    else if (rc == SQLITE_DONE) s.ran_out = true;
+    if (rc == SQLITE_ROW)
+        s.holds_row = true;
+    else if (rc == SQLITE_DONE)
+        s.ran_out = true;
     else {
         drop(s);
         return conn_.code_of(rc, Area::Keys, false);

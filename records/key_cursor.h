@@ -94,10 +94,10 @@ private:
 
     const Connection& conn_;
     Statements& statements_;
-    int order_ = -1;                // the current key; -1 unset
+    int order_ = -1;  // the current key; -1 unset
     std::string anchor_key_;
     std::int64_t anchor_pos_ = 0;
-    bool on_record_ = false;        // the anchor is a record just stepped on
+    bool on_record_ = false;            // the anchor is a record just stepped on
     mutable bool damage_seen_ = false;  // a look ahead met a damaged key: the next step reports it
     mutable Side forward_, backward_;
 };

@@ -47,8 +47,10 @@ void encode_key(const FileDef& f, const KeyDef& k, const void* record, std::stri
     void* r = const_cast<void*>(record);
     for (int c = 0; c < k.component_count; ++c) {
         const FieldDef& field = f.fields[k.components[c]];
-        if (field.kind == FieldKind::Text) encode_text_component(field.text(r), field.width, k.upper, out);
-        else encode_decimal_component(*field.units(r), field, out);
+        if (field.kind == FieldKind::Text)
+            encode_text_component(field.text(r), field.width, k.upper, out);
+        else
+            encode_decimal_component(*field.units(r), field, out);
     }
 }
 

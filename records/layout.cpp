@@ -9,28 +9,34 @@ RosRecord ROS;
 
 namespace {
 
-template <typename M> struct Member;
-template <typename R, typename F> struct Member<F R::*> {
+template <typename M>
+struct Member;
+template <typename R, typename F>
+struct Member<F R::*> {
     using Record = R;
     using Field = F;
 };
 
-template <auto M> char* text_of(void* record) {
+template <auto M>
+char* text_of(void* record) {
     using R = typename Member<decltype(M)>::Record;
     return (static_cast<R*>(record)->*M).data();
 }
 
-template <auto M> std::int64_t* units_of(void* record) {
+template <auto M>
+std::int64_t* units_of(void* record) {
     using R = typename Member<decltype(M)>::Record;
     return &(static_cast<R*>(record)->*M).units;
 }
 
-template <auto M> constexpr FieldDef text(std::string_view name) {
+template <auto M>
+constexpr FieldDef text(std::string_view name) {
     using F = typename Member<decltype(M)>::Field;
     return {name, FieldKind::Text, static_cast<int>(F::width), 0, &text_of<M>, nullptr};
 }
 
-template <auto M> constexpr FieldDef decimal(std::string_view name) {
+template <auto M>
+constexpr FieldDef decimal(std::string_view name) {
     using F = typename Member<decltype(M)>::Field;
     return {name, FieldKind::Decimal, F::int_digits, F::places, nullptr, &units_of<M>};
 }

@@ -20,14 +20,14 @@ namespace records {
 enum class FieldKind { Text, Decimal };
 
 struct FieldDef {
-    std::string_view name;      // column name and the field's name after the prefix
+    std::string_view name;  // column name and the field's name after the prefix
     FieldKind kind;
-    int width;                  // text: characters; decimal: digits before the point
-    int places;                 // decimal: digits after the point
-    char* (*text)(void* record);                // Text fields
-    std::int64_t* (*units)(void* record);       // Decimal fields
+    int width;                             // text: characters; decimal: digits before the point
+    int places;                            // decimal: digits after the point
+    char* (*text)(void* record);           // Text fields
+    std::int64_t* (*units)(void* record);  // Decimal fields
 
-    std::int64_t max_units() const {            // decimal range is +-max_units()
+    std::int64_t max_units() const {  // decimal range is +-max_units()
         std::int64_t m = 1;
         for (int i = 0; i < width + places; ++i) m *= 10;
         return m - 1;
@@ -40,12 +40,12 @@ struct FieldDef {
 inline constexpr int MAX_KEY_COMPONENTS = 5;
 
 struct KeyDef {
-    std::string_view name;              // index name; the key's name after the prefix
-    int components[MAX_KEY_COMPONENTS]; // field numbers (0-based), in order
+    std::string_view name;               // index name; the key's name after the prefix
+    int components[MAX_KEY_COMPONENTS];  // field numbers (0-based), in order
     int component_count;
     bool duplicates;
     bool upper;
-    int length;                         // sum of the component widths in the record
+    int length;  // sum of the component widths in the record
 };
 
 // A key as the layout writes it; key_def() counts its components and adds
@@ -60,8 +60,12 @@ struct KeyParts {
 constexpr KeyDef key_def(std::span<const FieldDef> fields, KeyParts parts) {
     if (parts.components.size() == 0 || parts.components.size() > MAX_KEY_COMPONENTS)
         throw "a key has one to MAX_KEY_COMPONENTS components";
-    KeyDef k{.name = parts.name, .components = {}, .component_count = 0, .duplicates = parts.duplicates,
-             .upper = parts.upper, .length = 0};
+    KeyDef k{.name = parts.name,
+             .components = {},
+             .component_count = 0,
+             .duplicates = parts.duplicates,
+             .upper = parts.upper,
+             .length = 0};
     for (int c : parts.components) {
         k.components[k.component_count++] = c;
         k.length += fields[static_cast<std::size_t>(c)].record_width();
@@ -78,13 +82,13 @@ constexpr int record_length(std::span<const FieldDef> fields) {
 
 struct FileDef {
     File id;
-    std::string_view name;      // "ROSTER.DAT"
-    std::string_view prefix;    // "ROS"
+    std::string_view name;    // "ROSTER.DAT"
+    std::string_view prefix;  // "ROS"
     int record_length;
-    void* buffer;               // the global record buffer
+    void* buffer;  // the global record buffer
     std::span<const FieldDef> fields;
     std::span<const KeyDef> keys;
-    const FieldDef* notes;      // ROS.NOTES; nullptr for files without notes
+    const FieldDef* notes;  // ROS.NOTES; nullptr for files without notes
 };
 
 // The layout version stored in every file. Opening upgrades a file of the

@@ -16,13 +16,13 @@ ProgressHook hook;
 
 struct Work {
     bool active = false;
-    double planned = 1;        // cost a record, all passes together
+    double planned = 1;  // cost a record, all passes together
     std::int64_t rows = 1;
-    double done = 0;           // cost a record of the passes finished
-    int current = -1;          // the pass under way, -1 before the first
-    double cost = 0;           // of the current pass
-    double steps = 0;          // a record, of the current pass; 0: it counts rows
-    std::int64_t calls = 0;    // handler calls in the current pass
+    double done = 0;         // cost a record of the passes finished
+    int current = -1;        // the pass under way, -1 before the first
+    double cost = 0;         // of the current pass
+    double steps = 0;        // a record, of the current pass; 0: it counts rows
+    std::int64_t calls = 0;  // handler calls in the current pass
     std::int64_t rows_read = 0;
     int reported = 0;
     std::chrono::steady_clock::time_point last_report;
@@ -31,9 +31,9 @@ struct Work {
 void report() {
     double within = 0;
     if (work.current >= 0) {
-        within = work.steps <= 0 ? static_cast<double>(work.rows_read) / static_cast<double>(work.rows)
-                                 : static_cast<double>(work.calls) * STEPS_A_CALL /
-                                       (work.steps * static_cast<double>(work.rows));
+        within = work.steps <= 0
+                     ? static_cast<double>(work.rows_read) / static_cast<double>(work.rows)
+                     : static_cast<double>(work.calls) * STEPS_A_CALL / (work.steps * static_cast<double>(work.rows));
     }
     const double share = (work.done + std::min(within, 0.99) * work.cost) / work.planned;
     const int percent = std::min(99, static_cast<int>(share * 100));

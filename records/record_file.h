@@ -33,28 +33,28 @@ class RecordFile {
 public:
     virtual ~RecordFile() = default;
 
-    virtual void open() = 0;        // 2, 3, 4, 5, 38, 42, 46, 47, 60, 73 on failure
-    virtual void create() = 0;      // empty file with its keys (and notes store), then open
-    virtual void build_keys() = 0;  // rebuild every key from the records
-    virtual void close() = 0;       // the program's end; tests reopen files
+    virtual void open() = 0;               // 2, 3, 4, 5, 38, 42, 46, 47, 60, 73 on failure
+    virtual void create() = 0;             // empty file with its keys (and notes store), then open
+    virtual void build_keys() = 0;         // rebuild every key from the records
+    virtual void close() = 0;              // the program's end; tests reopen files
     virtual std::string name() const = 0;  // "RRCAT.DAT", ...
 
-    virtual void set(Key key) = 0;                               // set by key: at the ends
-    virtual void set_by_value(Key key) = 0;                      // at the buffer's key value
-    virtual void set_by_value(Key key, std::int64_t pos) = 0;    // at key value and position
+    virtual void set(Key key) = 0;                             // set by key: at the ends
+    virtual void set_by_value(Key key) = 0;                    // at the buffer's key value
+    virtual void set_by_value(Key key, std::int64_t pos) = 0;  // at key value and position
     virtual void next() = 0;
     virtual void previous() = 0;
     virtual void skip(std::int64_t count) = 0;
     virtual bool eof() const = 0;
     virtual bool bof() const = 0;
 
-    virtual void get(Key key) = 0;               // first record (lowest position) equal to the buffer's key value
-    virtual void get(std::int64_t pos) = 0;      // get by position; 0 reads nothing (35)
-    virtual std::int64_t position() const = 0;   // of the current record; 0 when none
+    virtual void get(Key key) = 0;              // first record (lowest position) equal to the buffer's key value
+    virtual void get(std::int64_t pos) = 0;     // get by position; 0 reads nothing (35)
+    virtual std::int64_t position() const = 0;  // of the current record; 0 when none
 
     virtual void add() = 0;
     virtual void put() = 0;
-    virtual void remove() = 0;                   // delete the current record
+    virtual void remove() = 0;  // delete the current record
     virtual void clear(ClearTo how = ClearTo::Blank) = 0;
 
     virtual void read_cache(Key key, double fraction) = 0;  // fraction 0 drops the hint
@@ -93,10 +93,10 @@ std::string error_text_of(int code);
 // Disk faults: what happened, and the answer of the device-error window.
 enum class DiskFaultKind { WriteProtected, NotReady, CrcError, SectorNotFound, GeneralFailure };
 struct DiskFault {
-    bool writing = false;        // "write" or "read"
+    bool writing = false;  // "write" or "read"
     DiskFaultKind kind = DiskFaultKind::GeneralFailure;
     char drive = 'C';
-    bool disk_full = false;      // a write found no room (the device-error window shows it as kind)
+    bool disk_full = false;  // a write found no room (the device-error window shows it as kind)
 };
 enum class FaultAnswer { Retry, Fail };
 using DiskFaultHook = std::function<FaultAnswer(const DiskFault&)>;

@@ -111,8 +111,10 @@ int RecordWriter::write(WriteKind kind, std::int64_t at, std::int64_t& written) 
                                        : deleting ? FileStatement::DeleteRecord
                                                   : FileStatement::Update);
     if (!s) return fail(conn_.code_of(sqlite3_errcode(conn_.db), Area::Records, true));
-    if (deleting) sqlite3_bind_int64(s, 1, pos);
-    else bind_record(s, pos);
+    if (deleting)
+        sqlite3_bind_int64(s, 1, pos);
+    else
+        bind_record(s, pos);
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) return fail(conn_.code_of(rc, Area::Records, true));

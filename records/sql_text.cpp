@@ -65,8 +65,8 @@ std::vector<LayoutRow> layout_rows(const FileDef& d, int version) {
     rows.push_back({"version", std::to_string(version), "", 0, 0, "", 0, 0});
     rows.push_back({"file", std::string(d.name), std::string(d.prefix), d.record_length, 0, "", 0, 0});
     for (const FieldDef& f : d.fields)
-        rows.push_back({"field", std::string(f.name), f.kind == FieldKind::Text ? "text" : "decimal", f.width,
-                        f.places, "", 0, 0});
+        rows.push_back({"field", std::string(f.name), f.kind == FieldKind::Text ? "text" : "decimal", f.width, f.places,
+                        "", 0, 0});
     if (d.notes) rows.push_back({"notes", std::string(d.notes->name), "text", d.notes->width, 0, "", 0, 0});
     for (const KeyDef& k : d.keys)
         rows.push_back({"key", std::string(k.name), "key", k.length, 0, join_components(d, k), k.duplicates ? 1 : 0,
@@ -90,8 +90,10 @@ std::string records_table_sql(const FileDef& d, int version) {
     std::string sql = "CREATE TABLE records (position INTEGER PRIMARY KEY";
     for (const FieldDef& f : d.fields) {
         sql += ", " + std::string(f.name);
-        if (f.kind == FieldKind::Text) sql += previous ? " TEXT NOT NULL" : " TEXT NOT NULL DEFAULT ''";
-        else sql += previous ? " INTEGER NOT NULL" : " INTEGER NOT NULL DEFAULT 0";
+        if (f.kind == FieldKind::Text)
+            sql += previous ? " TEXT NOT NULL" : " TEXT NOT NULL DEFAULT ''";
+        else
+            sql += previous ? " INTEGER NOT NULL" : " INTEGER NOT NULL DEFAULT 0";
     }
     for (const KeyDef& k : d.keys) sql += ", " + key_column(k) + (previous ? " BLOB NOT NULL" : " BLOB");
     return sql + (previous ? ", position_copy INTEGER NOT NULL)" : ", position_copy INTEGER)");
@@ -189,16 +191,16 @@ std::string key_read_sql(const FileDef& d, int key, KeyRead read) {
     std::string desc = " ORDER BY " + kc + " DESC, r.position_copy DESC";
     std::string rowval = " WHERE (" + kc + ", r.position_copy) ";
     switch (read) {
-        case KeyRead::Forward: return select_sql(d, key) + asc;
-        case KeyRead::ForwardAfter: return select_sql(d, key) + rowval + "> (?1, ?2)" + asc;
-        case KeyRead::ForwardFrom: return select_sql(d, key) + rowval + ">= (?1, ?2)" + asc;
-        case KeyRead::Backward: return select_sql(d, key) + desc;
-        case KeyRead::BackwardBefore: return select_sql(d, key) + rowval + "< (?1, ?2)" + desc;
-        case KeyRead::BackwardFrom: return select_sql(d, key) + rowval + "<= (?1, ?2)" + desc;
-        case KeyRead::FirstEqual: return select_sql(d, key) + " WHERE " + kc + " = ?1" + asc + " LIMIT 1";
-        case KeyRead::OtherEqual:
-            return "SELECT 1 FROM records AS r INDEXED BY " + std::string(k.name) + " WHERE " + kc +
-                   " = ?1 AND r.position_copy <> ?2 LIMIT 1";
+    case KeyRead::Forward: return select_sql(d, key) + asc;
+    case KeyRead::ForwardAfter: return select_sql(d, key) + rowval + "> (?1, ?2)" + asc;
+    case KeyRead::ForwardFrom: return select_sql(d, key) + rowval + ">= (?1, ?2)" + asc;
+    case KeyRead::Backward: return select_sql(d, key) + desc;
+    case KeyRead::BackwardBefore: return select_sql(d, key) + rowval + "< (?1, ?2)" + desc;
+    case KeyRead::BackwardFrom: return select_sql(d, key) + rowval + "<= (?1, ?2)" + desc;
+    case KeyRead::FirstEqual: return select_sql(d, key) + " WHERE " + kc + " = ?1" + asc + " LIMIT 1";
+    case KeyRead::OtherEqual:
+        return "SELECT 1 FROM records AS r INDEXED BY " + std::string(k.name) + " WHERE " + kc +
+               " = ?1 AND r.position_copy <> ?2 LIMIT 1";
     }
     return "";
 }
@@ -219,18 +221,18 @@ std::string file_statement_sql(const FileDef& d, FileStatement which) {
         ++n;
     }
     switch (which) {
-        case FileStatement::GetByPosition: return select_sql(d, -1) + " WHERE r.position = ?1";
-        case FileStatement::Insert:
-            return "INSERT INTO records (position" + cols + ", position_copy) VALUES (?1" + params + ", ?1)";
-        case FileStatement::Update: return "UPDATE records SET " + sets + "position_copy = ?1 WHERE position = ?1";
-        case FileStatement::DeleteRecord: return "DELETE FROM records WHERE position = ?1";
-        case FileStatement::DeleteNotes: return "DELETE FROM notes WHERE position = ?1";
-        case FileStatement::PutNotes: return "INSERT OR REPLACE INTO notes (position, NOTES) VALUES (?1, ?2)";
-        case FileStatement::HighestPosition: return "SELECT max(position) FROM records";
-        case FileStatement::CountRecords: return "SELECT count(*) FROM records";
-        case FileStatement::Begin: return "BEGIN IMMEDIATE";
-        case FileStatement::Commit: return "COMMIT";
-        case FileStatement::Rollback: return "ROLLBACK";
+    case FileStatement::GetByPosition: return select_sql(d, -1) + " WHERE r.position = ?1";
+    case FileStatement::Insert:
+        return "INSERT INTO records (position" + cols + ", position_copy) VALUES (?1" + params + ", ?1)";
+    case FileStatement::Update: return "UPDATE records SET " + sets + "position_copy = ?1 WHERE position = ?1";
+    case FileStatement::DeleteRecord: return "DELETE FROM records WHERE position = ?1";
+    case FileStatement::DeleteNotes: return "DELETE FROM notes WHERE position = ?1";
+    case FileStatement::PutNotes: return "INSERT OR REPLACE INTO notes (position, NOTES) VALUES (?1, ?2)";
+    case FileStatement::HighestPosition: return "SELECT max(position) FROM records";
+    case FileStatement::CountRecords: return "SELECT count(*) FROM records";
+    case FileStatement::Begin: return "BEGIN IMMEDIATE";
+    case FileStatement::Commit: return "COMMIT";
+    case FileStatement::Rollback: return "ROLLBACK";
     }
     return "";
 }

@@ -83,25 +83,25 @@ inline constexpr int FIRST_FIELD_COLUMN = 3;
 // The reads over one key. The seeks bind ?1 the key value and ?2 the
 // record position of the anchor.
 enum class KeyRead {
-    Forward,          // from the first record
-    ForwardAfter,     // from the first record beyond the anchor
-    ForwardFrom,      // from the anchor on
-    Backward,         // from the last record
-    BackwardBefore,   // from the last record before the anchor
-    BackwardFrom,     // from the anchor back
-    FirstEqual,       // the first record whose key value is ?1
-    OtherEqual,       // any record other than position ?2 whose key value is ?1
+    Forward,         // from the first record
+    ForwardAfter,    // from the first record beyond the anchor
+    ForwardFrom,     // from the anchor on
+    Backward,        // from the last record
+    BackwardBefore,  // from the last record before the anchor
+    BackwardFrom,    // from the anchor back
+    FirstEqual,      // the first record whose key value is ?1
+    OtherEqual,      // any record other than position ?2 whose key value is ?1
 };
 std::string key_read_sql(const FileDef& d, int key, KeyRead read);
 
 // The other statements of a file.
 enum class FileStatement {
-    GetByPosition,    // ?1 the position
-    Insert,           // ?1 the position, then every field, then every key value
-    Update,           // the same binding, over the record at ?1
-    DeleteRecord,     // ?1
-    DeleteNotes,      // ?1
-    PutNotes,         // ?1 the position, ?2 the notes
+    GetByPosition,  // ?1 the position
+    Insert,         // ?1 the position, then every field, then every key value
+    Update,         // the same binding, over the record at ?1
+    DeleteRecord,   // ?1
+    DeleteNotes,    // ?1
+    PutNotes,       // ?1 the position, ?2 the notes
     HighestPosition,
     CountRecords,
     Begin,

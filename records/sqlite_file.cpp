@@ -26,7 +26,8 @@ SqliteFile::~SqliteFile() { close(); }
 
 std::string SqliteFile::name() const { return std::string(def_.name); }
 
-template <typename Op> int SqliteFile::run(bool writing, Op op) {
+template <typename Op>
+int SqliteFile::run(bool writing, Op op) {
     for (;;) {
         int code = op();
         if (code != DISK_FAULT) {
@@ -86,8 +87,8 @@ int SqliteFile::open_file(bool for_build) {
     const bool unclean_end = had_wal_ && st.st_size > 0;
     // One thread at a time uses a connection, so SQLite need not lock it
     // around every call.
-    int rc = sqlite3_open_v2(path.c_str(), &conn_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
-                             vfs_name());
+    int rc = sqlite3_open_v2(path.c_str(), &conn_.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, vfs_name());
     if (rc != SQLITE_OK) {
         int c = conn_.code_of(rc, Area::Records, false);
         sqlite3_close(conn_.db);
@@ -143,8 +144,10 @@ int SqliteFile::open_file(bool for_build) {
         bool suspect = false;
         if (int c = keys_suspect(conn_, suspect)) return fail(c);
         if (suspect || unclean_end) {
-            if (!work) work.emplace(conn_, verify_cost(def_), rows_of(conn_.db));
-            else if (!unclean_end) progress_add(verify_cost(def_));
+            if (!work)
+                work.emplace(conn_, verify_cost(def_), rows_of(conn_.db));
+            else if (!unclean_end)
+                progress_add(verify_cost(def_));
             if (int c = verify_keys(conn_, def_)) return fail(c);
             if (suspect) {
                 if (int c = mark_keys_suspect(conn_, false)) return fail(c);
@@ -323,8 +326,10 @@ void SqliteFile::read_row(sqlite3_stmt* s) {
         utf8_to_cp437(t, n, f.text(buf), static_cast<std::size_t>(f.width));
     };
     for (const FieldDef& f : def_.fields) {
-        if (f.kind == FieldKind::Text) text_into(f);
-        else *f.units(buf) = sqlite3_column_int64(s, col);
+        if (f.kind == FieldKind::Text)
+            text_into(f);
+        else
+            *f.units(buf) = sqlite3_column_int64(s, col);
         ++col;
     }
     if (def_.notes) text_into(*def_.notes);

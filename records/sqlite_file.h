@@ -102,7 +102,8 @@ private:
     // Runs an internal operation, which answers an error code or DISK_FAULT;
     // faults go to the hook (Retry runs it again), and the result becomes
     // the error. A damaged key met in use marks the file.
-    template <typename Op> int run(bool writing, Op op);
+    template <typename Op>
+    int run(bool writing, Op op);
 
     int open_file(bool for_build);
     int create_file();
@@ -122,12 +123,12 @@ private:
     KeyCursor cursor_;
     RecordWriter writer_;
 
-    int version_ = 0;              // the layout version of the open file
-    bool in_use_ = false;          // opened, not in the middle of opening or building
-    std::int64_t current_ = 0;     // position of the current record; 0 none
+    int version_ = 0;           // the layout version of the open file
+    bool in_use_ = false;       // opened, not in the middle of opening or building
+    std::int64_t current_ = 0;  // position of the current record; 0 none
     std::int64_t skip_left_ = 0;
-    bool had_wal_ = false;         // a log lay beside the file when opening began
-    std::string path_;             // where the file's name leads (connection.h, link_target)
+    bool had_wal_ = false;  // a log lay beside the file when opening began
+    std::string path_;      // where the file's name leads (connection.h, link_target)
     std::string key_buf_;
 };
 

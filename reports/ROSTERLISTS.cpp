@@ -1,6 +1,6 @@
 // ROSTERLISTS: the DELUXE print menu, the entire roster or a selected part.
-#include "kit/procedures.h"
 #include "kit/menu_loop.h"
+#include "kit/procedures.h"
 #include "kit/window_parts.h"
 #include "records/fields.h"
 #include "screen/window.h"

@@ -26,9 +26,9 @@ std::string last_text;
 void record(int code) {
     last_code = code;
     switch (code) {
-        case 0: last_text.clear(); break;
-        case PRINTER_OUT_OF_PAPER: last_text = "PRINTER OUT OF PAPER"; break;
-        default: last_text = "DEVICE NOT READY"; break;
+    case 0: last_text.clear(); break;
+    case PRINTER_OUT_OF_PAPER: last_text = "PRINTER OUT OF PAPER"; break;
+    default: last_text = "DEVICE NOT READY"; break;
     }
 }
 
@@ -96,20 +96,22 @@ void submit_job() {
         const bool paper_out = device->out_of_paper();
         screen::DeviceAnswer answer = screen::DeviceAnswer::Fail;
         try {
-            answer = screen::device_error(device->name(),
-                                          paper_out ? screen::FAULT_PAPER_OUT : screen::FAULT_PRINTER_OFFLINE,
-                                          device->fault());
+            answer = screen::device_error(
+                device->name(), paper_out ? screen::FAULT_PAPER_OUT : screen::FAULT_PRINTER_OFFLINE, device->fault());
         } catch (...) {
             drop_job();  // Abort: the program ends
             throw;
         }
         switch (answer) {
-            case screen::DeviceAnswer::Retry: continue;
-            case screen::DeviceAnswer::Ignore: drop_job(); record(0); return;
-            case screen::DeviceAnswer::Fail:
-                drop_job();
-                record(paper_out ? PRINTER_OUT_OF_PAPER : PRINTER_NOT_READY);
-                return;
+        case screen::DeviceAnswer::Retry: continue;
+        case screen::DeviceAnswer::Ignore:
+            drop_job();
+            record(0);
+            return;
+        case screen::DeviceAnswer::Fail:
+            drop_job();
+            record(paper_out ? PRINTER_OUT_OF_PAPER : PRINTER_NOT_READY);
+            return;
         }
     }
 }

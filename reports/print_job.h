@@ -32,8 +32,8 @@
 
 namespace reports {
 
-inline constexpr int PRINTER_NOT_READY = 21;      // "DEVICE NOT READY"
-inline constexpr int PRINTER_OUT_OF_PAPER = 28;   // "PRINTER OUT OF PAPER"
+inline constexpr int PRINTER_NOT_READY = 21;     // "DEVICE NOT READY"
+inline constexpr int PRINTER_OUT_OF_PAPER = 28;  // "PRINTER OUT OF PAPER"
 
 // The program's printer, owned by the report layer: the program's start-up
 // and the tests install it here. The device must outlive its use; nullptr

@@ -115,25 +115,20 @@ void PrintStructure::fill_into(std::string& out, const Report& report) const {
         const Piece& p = slot.piece;
         char* dest = img + slot.offset;
         switch (p.kind) {
-            case Piece::Kind::Text: {
-                const std::size_t n = std::min(p.size, static_cast<std::size_t>(p.width));
-                for (std::size_t i = 0; i < n; ++i) {
-                    const auto c = static_cast<unsigned char>(p.data[i]);
-                    dest[i] = c < 0x20 ? ' ' : p.data[i];
-                }
-                break;  // the rest of the width is blank in the image
+        case Piece::Kind::Text: {
+            const std::size_t n = std::min(p.size, static_cast<std::size_t>(p.width));
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto c = static_cast<unsigned char>(p.data[i]);
+                dest[i] = c < 0x20 ? ' ' : p.data[i];
             }
-            case Piece::Kind::Number:
-                put(dest, p.width, screen::format_number(*p.units, p.places, p.shape));
-                break;
-            case Piece::Kind::ReportDate:
-                put(dest, p.width, screen::format_date(report.date, 4));
-                break;
-            case Piece::Kind::PageNumber:
-                put(dest, p.width, screen::format_number(report.page_number(), 0, p.shape));
-                break;
-            case Piece::Kind::Literal:
-                break;
+            break;  // the rest of the width is blank in the image
+        }
+        case Piece::Kind::Number: put(dest, p.width, screen::format_number(*p.units, p.places, p.shape)); break;
+        case Piece::Kind::ReportDate: put(dest, p.width, screen::format_date(report.date, 4)); break;
+        case Piece::Kind::PageNumber:
+            put(dest, p.width, screen::format_number(report.page_number(), 0, p.shape));
+            break;
+        case Piece::Kind::Literal: break;
         }
     }
 }

@@ -76,7 +76,7 @@ struct Segment {
 };
 
 Segment line(std::initializer_list<At> pieces);
-Segment blank_line();                   // carriage return, line feed
+Segment blank_line();  // carriage return, line feed
 Segment raw(std::string_view bytes);
 
 class PrintStructure {

@@ -27,8 +27,7 @@ bool stop_requested() {
 class Run {
 public:
     explicit Run(const ReportScheme& scheme)
-        : s_(scheme), file_(records::ROSTER()),
-          report_(scheme.page_length, scheme.page_heading, scheme.page_footer) {}
+        : s_(scheme), file_(records::ROSTER()), report_(scheme.page_length, scheme.page_heading, scheme.page_footer) {}
 
     void go() {
         const std::int64_t noted = file_.position();
@@ -62,9 +61,7 @@ private:
 
     bool grouped() const { return s_.group.data != nullptr; }
     std::string group_value() const { return std::string(s_.group.data, s_.group.size); }
-    bool same_group() const {
-        return std::memcmp(s_.group.data, remembered_.data(), s_.group.size) == 0;
-    }
+    bool same_group() const { return std::memcmp(s_.group.data, remembered_.data(), s_.group.size) == 0; }
 
     // Prints a structure (when there is one) and checks the keyboard; false
     // when the user stopped the report.

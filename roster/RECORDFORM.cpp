@@ -89,7 +89,9 @@ const Window& recordform_window() {
 
 const RecordFormDef& recordform() {
     static const RecordFormDef def{
-        .form = {.window = &recordform_window(), .file = &records::ROSTER, .file_label = "ROSTER",
+        .form = {.window = &recordform_window(),
+                 .file = &records::ROSTER,
+                 .file_label = "ROSTER",
                  .message = FORM_MESSAGE_LINE},
         .help = FORMHELP1,
         .print = PRTSCREEN,

@@ -74,7 +74,9 @@ const Window& shortform_window() {
 
 const RecordFormDef& shortform() {
     static const RecordFormDef def{
-        .form = {.window = &shortform_window(), .file = &records::ROSTER, .file_label = "ROSTER",
+        .form = {.window = &shortform_window(),
+                 .file = &records::ROSTER,
+                 .file_label = "ROSTER",
                  .message = FORM_MESSAGE_LINE},
         .help = SHORTFORMHLP,
         .print = SHORTFORMPRT,

@@ -49,20 +49,21 @@ Window category_window(const CategoryTable& t) {
 CategoryTableDef::CategoryTableDef(const CategoryTable& t)
     : window(category_window(t)),
       def{
-        .table = {
-            .window = &window,
-            .row = t.row,
-            .file = &records::ROSTER,
-            .key = t.key,
-            .page_size = 10,
-            .columns = {{.id = COL_1, .var = t.manufacturer},
-                        {.id = COL_2, .var = t.model},
-                        {.id = COL_3, .var = t.road},
-                        {.id = COL_4, .var = t.number}},
-            .form = &RECORDFORM,
-        },
-        .category_range = true,
-        .category = CATEGORY_LINE,
+          .table =
+              {
+                  .window = &window,
+                  .row = t.row,
+                  .file = &records::ROSTER,
+                  .key = t.key,
+                  .page_size = 10,
+                  .columns = {{.id = COL_1, .var = t.manufacturer},
+                              {.id = COL_2, .var = t.model},
+                              {.id = COL_3, .var = t.road},
+                              {.id = COL_4, .var = t.number}},
+                  .form = &RECORDFORM,
+              },
+          .category_range = true,
+          .category = CATEGORY_LINE,
       } {}
 
 }  // namespace roster

@@ -105,7 +105,9 @@ public:
 class TypeAhead : public CopyKey {
 public:
     TypeAhead(const RosterTableDef& def, RecordNumbering& numbering)
-        : CopyKey(numbering), field_(locator_field(def)), text_id_(def.locator),
+        : CopyKey(numbering),
+          field_(locator_field(def)),
+          text_id_(def.locator),
           text_(static_cast<std::size_t>(field_.length), ' ') {}
 
     void open(TableView&) override { restart(); }
@@ -163,9 +165,7 @@ private:
         screen::assign(text_id_, text_);
     }
 
-    void place_cursor() {
-        screen::place_cursor(screen::field_row(text_id_), screen::field_col(text_id_) + count_);
-    }
+    void place_cursor() { screen::place_cursor(screen::field_row(text_id_), screen::field_col(text_id_) + count_); }
 
     // Waits until a key is waiting (its code) or the pause is over (0).
     static int pause() {
@@ -284,7 +284,8 @@ screen::Var locator_field(const RosterTableDef& def) {
     const records::Key key = def.table.key;
     const screen::Var field = tables::buffer_var(key.file, *records::key_fields(key).front());
     if (field.kind != screen::Var::Kind::Text) throw std::logic_error("a locator types into a text field");
-    if (!screen::has_display(*def.table.window, def.locator)) throw std::logic_error("a locator table needs its locator line");
+    if (!screen::has_display(*def.table.window, def.locator))
+        throw std::logic_error("a locator table needs its locator line");
     return field;
 }
 

@@ -47,7 +47,7 @@ namespace roster {
 
 struct RosterTableDef {
     tables::TableDef table{};
-    screen::DisplayId locator{};   // the display field that shows what was typed (tables over the whole roster)
+    screen::DisplayId locator{};  // the display field that shows what was typed (tables over the whole roster)
     bool category_range = false;
     screen::DisplayId category{};  // category tables: the category-type line
 };

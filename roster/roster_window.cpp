@@ -12,7 +12,8 @@ using screen::Literal;
 std::vector<Item> table_frame(int height, int width, std::initializer_list<int> dividers) {
     std::vector<Item> out = kit::box(Rows{1, height - 1}, Cols{1, width - 1}, kit::DOUBLE, BORDER);
     for (int row : dividers)
-        out.push_back(Literal{.row = row, .col = 1, .text = kit::line(u8"╠", u8"═", u8"╣", width - 1), .colour = BORDER});
+        out.push_back(
+            Literal{.row = row, .col = 1, .text = kit::line(u8"╠", u8"═", u8"╣", width - 1), .colour = BORDER});
     for (Item& shadow : kit::window_shadow(height, width)) out.push_back(std::move(shadow));
     return out;
 }

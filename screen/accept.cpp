@@ -90,8 +90,10 @@ Outcome run_entry(WindowState& w, FieldState& f) {
             } else {
                 d.write(r, c, editor.shown(), colour);
             }
-            if (editing) show_cursor(r, c + editor.cursor(), editor.cursor_shape());
-            else d.cursor().visible = false;
+            if (editing)
+                show_cursor(r, c + editor.cursor(), editor.cursor_shape());
+            else
+                d.cursor().visible = false;
         };
         return drive(editor, f.colour, f.accent, draw, [&] {
             *e.var.units = std::clamp(editor.value(), -e.var.max_units, e.var.max_units);
@@ -102,8 +104,10 @@ Outcome run_entry(WindowState& w, FieldState& f) {
     bool stored = false;
     auto draw = [&](Attr colour, bool editing) {
         d.write(r, c, !editing && stored ? format_string(text_of(e.var), f.width) : editor.shown(), colour);
-        if (editing) show_cursor(r, c + editor.cursor(), editor.cursor_shape());
-        else d.cursor().visible = false;
+        if (editing)
+            show_cursor(r, c + editor.cursor(), editor.cursor_shape());
+        else
+            d.cursor().visible = false;
     };
     return drive(editor, f.colour, f.accent, draw, [&] {
         store_text(e.var, editor.value());
@@ -123,12 +127,14 @@ Outcome run_text_box(WindowState& w, FieldState& f) {
     auto draw = [&](Attr colour, bool editing) {
         const std::string& text = editor.shown();
         for (int i = 0; i < f.height; ++i)
-            d.write(r + i, c,
-                    std::string_view(text).substr(static_cast<std::size_t>(i * f.width),
-                                                  static_cast<std::size_t>(f.width)),
-                    colour);
-        if (editing) show_cursor(r + editor.cursor_row(), c + editor.cursor_col(), editor.cursor_shape());
-        else d.cursor().visible = false;
+            d.write(
+                r + i, c,
+                std::string_view(text).substr(static_cast<std::size_t>(i * f.width), static_cast<std::size_t>(f.width)),
+                colour);
+        if (editing)
+            show_cursor(r + editor.cursor_row(), c + editor.cursor_col(), editor.cursor_shape());
+        else
+            d.cursor().visible = false;
     };
     return drive(editor, f.colour, f.accent, draw, [&] { store_text(b.var, editor.value()); });
 }

@@ -40,9 +40,7 @@ enum ColourNumber : int {
 // without its brightness bit).
 constexpr Attr on(int fg, int bg) { return static_cast<Attr>(((bg & 7) << 4) | (fg & 15)); }
 constexpr Attr blinking(Attr a) { return static_cast<Attr>(a | 0x80); }
-constexpr Attr reverse(Attr a) {
-    return static_cast<Attr>(((a << 4) & 0x70) | ((a >> 4) & 7) | (a & 0x80));
-}
+constexpr Attr reverse(Attr a) { return static_cast<Attr>(((a << 4) & 0x70) | ((a >> 4) & 7) | (a & 0x80)); }
 constexpr int foreground(Attr a) { return a & 15; }
 constexpr int background(Attr a) { return (a >> 4) & 7; }
 constexpr bool blinks(Attr a) { return (a & 0x80) != 0; }

@@ -57,7 +57,9 @@ public:
         moves_.clear();
     }
 
-    static bool inside(int row, int col) { return row >= 1 && row <= platform::ROWS && col >= 1 && col <= platform::COLS; }
+    static bool inside(int row, int col) {
+        return row >= 1 && row <= platform::ROWS && col >= 1 && col <= platform::COLS;
+    }
     platform::Cell& at(int row, int col) {
         changed_ = true;
         return cells_[static_cast<std::size_t>((row - 1) * platform::COLS + (col - 1))];

@@ -36,11 +36,11 @@ public:
     TextEditor(std::string value, int width, FieldAttrs attrs, TypingMode& mode);
     Step key(int code);
     const std::string& shown() const { return text_; }  // width characters
-    int cursor() const { return cursor_; }               // 0-based column; width after typing in the last one
+    int cursor() const { return cursor_; }              // 0-based column; width after typing in the last one
     platform::CursorShape cursor_shape() const;
     bool changed() const { return changed_; }
-    std::string value() const { return text_; }          // after a forward move: what to store
-    void finish();                                       // puts the typing mode back
+    std::string value() const { return text_; }  // after a forward move: what to store
+    void finish();                               // puts the typing mode back
 
 private:
     Step edit(int code);
@@ -72,7 +72,7 @@ public:
     int cursor() const { return cursor_; }               // 0-based column within the shape
     platform::CursorShape cursor_shape() const;
     bool changed() const { return changed_; }
-    std::int64_t value() const;                          // in units of `places`
+    std::int64_t value() const;  // in units of `places`
     void finish();
 
 private:
@@ -101,7 +101,7 @@ private:
     TypingMode& mode_;
     TypingMode saved_mode_;
     bool entry_adding_;
-    bool adding_ = true;      // adding-machine style, else overwrite style
+    bool adding_ = true;  // adding-machine style, else overwrite style
     bool negative_ = false;
     std::uint64_t mag_ = 0;   // the number's magnitude in the shape's decimals
     bool stars_ = false;      // the value at entry does not fit and nothing was edited yet

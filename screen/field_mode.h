@@ -9,8 +9,10 @@
 namespace screen::field_mode {
 
 inline void enter(const FieldAttrs& attrs, TypingMode& mode) {
-    if (attrs.insert) mode = TypingMode::Insert;
-    else if (attrs.overwrite) mode = TypingMode::Overwrite;
+    if (attrs.insert)
+        mode = TypingMode::Insert;
+    else if (attrs.overwrite)
+        mode = TypingMode::Overwrite;
 }
 
 // True when the field had a mode of its own and the previous one is back.

@@ -65,26 +65,25 @@ void show_field_value(WindowState& w, FieldState& f) {
     switch (f.kind) {
     case FieldKind::Entry: {
         const Var& var = f.entry->var;
-        std::string shown = var.kind == Var::Kind::Number
-                                ? format_number(*var.units, var.places, f.entry->format.shape)
-                                : format_string(text_of(var), f.width);
+        std::string shown = var.kind == Var::Kind::Number ? format_number(*var.units, var.places, f.entry->format.shape)
+                                                          : format_string(text_of(var), f.width);
         d.write(r, c, shown, f.colour);
         break;
     }
     case FieldKind::TextBox: {
         std::string text = format_string(text_of(f.box->var), f.height * f.width);
         for (int i = 0; i < f.height; ++i)
-            d.write(r + i, c, std::string_view(text).substr(static_cast<std::size_t>(i * f.width),
-                                                            static_cast<std::size_t>(f.width)),
-                    f.colour);
+            d.write(
+                r + i, c,
+                std::string_view(text).substr(static_cast<std::size_t>(i * f.width), static_cast<std::size_t>(f.width)),
+                f.colour);
         break;
     }
     case FieldKind::Menu:
         f.highlighted = menu_item_matching(f);
         draw_menu(f);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -113,8 +112,7 @@ void store_shown_value(WindowState& w, FieldState& f) {
     case FieldKind::Menu:
         if (!f.items.empty()) store_text(f.menu->var, f.items[static_cast<std::size_t>(f.highlighted)].text);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

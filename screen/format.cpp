@@ -30,9 +30,8 @@ std::int64_t with_sign(std::uint64_t mag, bool negative) {
 
 bool is_slot(char c) { return c == '#' || c == '0'; }
 
-constexpr std::array<const char*, 12> MONTHS = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> MONTHS = {"January", "February", "March",     "April",   "May",      "June",
+                                                "July",    "August",   "September", "October", "November", "December"};
 
 }  // namespace
 
@@ -111,8 +110,10 @@ std::string format_number(std::int64_t units, int places, NumberShape shape) {
     bool digit_seen = false;
     for (int i = 0; i < int_end; ++i) {
         char& c = out[static_cast<std::size_t>(i)];
-        if (c >= '0' && c <= '9') digit_seen = true;
-        else if (c == ',') c = digit_seen ? ',' : ' ';
+        if (c >= '0' && c <= '9')
+            digit_seen = true;
+        else if (c == ',')
+            c = digit_seen ? ',' : ' ';
     }
     // Decimal slots left to right.
     std::uint64_t place = unit;
@@ -141,8 +142,8 @@ std::string format_date(const platform::Date& date, int style) {
     }
     if (style == 4) {
         if (date.month < 1 || date.month > 12) return format_string("", 21);
-        std::snprintf(buf, sizeof buf, "%s %d, %04d", MONTHS[static_cast<std::size_t>(date.month - 1)],
-                      date.day, date.year);
+        std::snprintf(buf, sizeof buf, "%s %d, %04d", MONTHS[static_cast<std::size_t>(date.month - 1)], date.day,
+                      date.year);
         return format_string(buf, 21);
     }
     return {};

@@ -21,8 +21,8 @@ namespace screen {
 struct NumberShape {
     std::string_view pattern;  // e.g. "##,##0.00"
     int width() const { return static_cast<int>(pattern.size()); }
-    int decimals() const;      // digit slots after the point
-    int int_slots() const;     // digit slots before the point
+    int decimals() const;   // digit slots after the point
+    int int_slots() const;  // digit slots before the point
 };
 
 // The shapes CARLEDGER uses.

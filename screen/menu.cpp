@@ -49,16 +49,18 @@ int vertical(const std::vector<MenuItemState>& items, int i, bool up) {
     auto column = [&](const MenuItemState& o) { return overlaps(m, o); };
     int j = best(
         items, i, [&](const MenuItemState& o) { return column(o) && (up ? o.row < m.row : o.row > m.row); },
-        [&](const MenuItemState& o) { return Rank{std::labs(o.row - m.row), offset(o), side(o)}; });
+        [&](const MenuItemState& o) {
+            return Rank{std::labs(o.row - m.row), offset(o), side(o)};
+        });
     if (j >= 0) return j;
     // Wrap: Up goes to the lowest item of the column, Down to the topmost.
-    j = best(items, i, column, [&](const MenuItemState& o) {
-        return Rank{up ? -o.row : o.row, offset(o), side(o)};
-    });
+    j = best(items, i, column, [&](const MenuItemState& o) { return Rank{up ? -o.row : o.row, offset(o), side(o)}; });
     if (j >= 0) return j;
     j = best(
         items, i, [&](const MenuItemState& o) { return up ? o.row < m.row : o.row > m.row; },
-        [&](const MenuItemState& o) { return Rank{distance(m, o), 0, 0}; });
+        [&](const MenuItemState& o) {
+            return Rank{distance(m, o), 0, 0};
+        });
     return j >= 0 ? j : i;
 }
 
@@ -78,7 +80,8 @@ int horizontal(const std::vector<MenuItemState>& items, int i, bool left) {
     auto near = [&](const MenuItemState& o) { return distance(m, o); };
     j = best(items, i, toward, near);
     if (j >= 0) return j;
-    j = best(items, i, [](const MenuItemState&) { return true; }, near);
+    j = best(
+        items, i, [](const MenuItemState&) { return true; }, near);
     return j >= 0 ? j : i;
 }
 

@@ -184,12 +184,8 @@ Step NumberEditor::edit(int code) {
     }
     Step step = STAY;
     switch (code) {
-    case ' ':
-        step = digit(0);
-        break;
-    case '.':
-        step = point();
-        break;
+    case ' ': step = digit(0); break;
+    case '.': step = point(); break;
     case '-':
     case KP_MINUS:
         if (stars_) return BEEP;
@@ -202,9 +198,12 @@ Step NumberEditor::edit(int code) {
         return complete();
     case BACKSPACE:
         if (adding_) {
-            if (!dec_digits_.empty()) dec_digits_.pop_back();
-            else if (!int_digits_.empty()) int_digits_.pop_back();
-            else return BEEP;
+            if (!dec_digits_.empty())
+                dec_digits_.pop_back();
+            else if (!int_digits_.empty())
+                int_digits_.pop_back();
+            else
+                return BEEP;
             mag_ = typed_magnitude();
             if (mag_ == 0) negative_ = false;
         } else {
@@ -230,9 +229,7 @@ Step NumberEditor::edit(int code) {
         adding_ = false;
         slot_ = std::max(count - 1, 0);
         break;
-    case HOME:
-        slot_ = 0;
-        break;
+    case HOME: slot_ = 0; break;
     case INS:
         adding_ = !adding_;
         slot_ = 0;
@@ -262,17 +259,13 @@ Step NumberEditor::edit(int code) {
         break;
     }
     case ENTER:
-    case DOWN:
-        return complete();
+    case DOWN: return complete();
     case ESC:
         if (!changed_) return {Move::Backward, false};
         restore_entry();
         return STAY;
-    case UP:
-        restore_entry();
-        return {Move::Backward, false};
-    default:
-        return BEEP;
+    case UP: restore_entry(); return {Move::Backward, false};
+    default: return BEEP;
     }
     render();
     return step;

@@ -139,9 +139,13 @@ void assign(DisplayId field, std::string_view text);
 void assign(DisplayId field, std::int64_t units, int places);
 void assign(DisplayId field, const platform::Date& date);
 template <std::size_t N>
-void assign(DisplayId field, const values::Text<N>& text) { assign(field, text.view()); }
+void assign(DisplayId field, const values::Text<N>& text) {
+    assign(field, text.view());
+}
 template <int I, int P>
-void assign(DisplayId field, const values::Decimal<I, P>& number) { assign(field, number.units, P); }
+void assign(DisplayId field, const values::Decimal<I, P>& number) {
+    assign(field, number.units, P);
+}
 
 // Runs the accept loop until a field moves forward (or an alerted key).
 void accept();
@@ -149,7 +153,7 @@ int key_code();       // the key that ended the last accept or read_key; 0 after
 int current_field();  // where the last accept returned
 int choice();         // menu item or point row chosen in the last accept; 0 for none
 void select_field(int field);
-int next_field();     // where the next accept starts
+int next_field();  // where the next accept starts
 // From the selected field on, every field completes by itself, one per
 // accept, until a blank required field or the last field; key code 0.
 void complete_screen();

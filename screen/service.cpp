@@ -151,7 +151,7 @@ const platform::Cursor& cursor() { return std::as_const(state().display).cursor(
 void notice(int row, int col, std::string_view text, Attr colour) {
     auto& s = state();
     s.notice = detail::State::Notice{std::clamp(row, 1, platform::ROWS), std::clamp(col, 1, platform::COLS),
-                             std::string(text), colour};
+                                     std::string(text), colour};
     s.notice_changed = true;
 }
 

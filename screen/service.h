@@ -21,7 +21,7 @@ enum class FieldKind { Placeholder, Entry, Menu, Pause, Point, TextBox };
 enum class Outcome { Forward, Backward };
 
 struct MenuItemState {
-    int number = 0;  // 1, 2, 3 in definition order
+    int number = 0;                   // 1, 2, 3 in definition order
     int row = 1, col = 1, width = 0;  // on the screen
     std::string text;
     Attr colour = 0, highlight = 0;
@@ -30,11 +30,11 @@ struct MenuItemState {
 
 struct FieldState {
     FieldKind kind = FieldKind::Placeholder;
-    int row = 1, col = 1;              // window-relative, first instance
-    int height = 1, width = 0;         // what it covers
+    int row = 1, col = 1;       // window-relative, first instance
+    int height = 1, width = 0;  // what it covers
     const Repeat* group = nullptr;
-    Attr colour = 0;                   // normal colour
-    Attr accent = 0;                   // editing or highlight colour
+    Attr colour = 0;  // normal colour
+    Attr accent = 0;  // editing or highlight colour
     const Entry* entry = nullptr;
     const Menu* menu = nullptr;
     const Pause* pause = nullptr;

@@ -11,9 +11,9 @@ void add_box(std::vector<Item>& items, int rows, int cols, Attr colour) {
     bottom += Chars(u8"╝").bytes;
     items.push_back(Literal{.row = 1, .col = 1, .text = top});
     items.push_back(Literal{.row = rows, .col = 1, .text = bottom});
-    items.push_back(Repeat{.down = rows - 2,
-                           .items = {Literal{.row = 2, .col = 1, .text = side},
-                                     Literal{.row = 2, .col = cols, .text = side}}});
+    items.push_back(
+        Repeat{.down = rows - 2,
+               .items = {Literal{.row = 2, .col = 1, .text = side}, Literal{.row = 2, .col = cols, .text = side}}});
     Attr shadow = on(DARK_GREY, BLACK);
     items.push_back(Paint{.row = 2, .col = cols + 1, .height = rows, .width = 1, .colour = shadow, .keep = true});
     items.push_back(Paint{.row = rows + 1, .col = 3, .height = 1, .width = cols - 1, .colour = shadow, .keep = true});

@@ -56,7 +56,8 @@ Step TextBoxEditor::key(int code) {
 bool TextBoxEditor::open_at(int pos) {
     const int n = static_cast<int>(text_.size());
     for (int q = pos; q < n; ++q) {
-        if (text_[static_cast<std::size_t>(q)] == ' ' && (q + 1 == n || text_[static_cast<std::size_t>(q + 1)] == ' ')) {
+        if (text_[static_cast<std::size_t>(q)] == ' ' &&
+            (q + 1 == n || text_[static_cast<std::size_t>(q + 1)] == ' ')) {
             text_.erase(static_cast<std::size_t>(q), 1);
             text_.insert(static_cast<std::size_t>(pos), 1, ' ');
             return true;
@@ -150,8 +151,7 @@ Step TextBoxEditor::edit(int code) {
         if (col_ == 0) return complete();
         pos_ = row_start;
         return BEEP;
-    case UP:
-        return vertical(-1);
+    case UP: return vertical(-1);
     case LEFT:
         if (pos_ == 0) return BEEP;
         --pos_;
@@ -191,8 +191,10 @@ Step TextBoxEditor::edit(int code) {
     case BACKSPACE:
         if (pos_ == 0) return BEEP;
         --pos_;
-        if (mode_ == TypingMode::Insert) remove_at(pos_);
-        else at(pos_) = ' ';
+        if (mode_ == TypingMode::Insert)
+            remove_at(pos_);
+        else
+            at(pos_) = ' ';
         return STAY;
     case DEL:
         if (edit_text::all_blank(text_, pos_)) return BEEP;
@@ -221,16 +223,13 @@ Step TextBoxEditor::edit(int code) {
         if (pos_ >= row_end) return BEEP;
         std::fill(text_.begin() + pos_, text_.begin() + row_end, ' ');
         return STAY;
-    case SHIFT_KP_PLUS:
-        return type(row_ == 0 || pos_ >= n ? ' ' : at(pos_ - cols_));
+    case SHIFT_KP_PLUS: return type(row_ == 0 || pos_ >= n ? ' ' : at(pos_ - cols_));
     case CTRL_BACKSLASH:
         if (attrs_.upper || pos_ >= n) return BEEP;
         at(pos_) = edit_text::toggle_case(at(pos_));
         ++pos_;
         return STAY;
-    case INS:
-        mode_ = mode_ == TypingMode::Insert ? TypingMode::Overwrite : TypingMode::Insert;
-        return STAY;
+    case INS: mode_ = mode_ == TypingMode::Insert ? TypingMode::Overwrite : TypingMode::Insert; return STAY;
     case ESC:
         if (!changed_) return {Move::Backward, false};
         text_ = entry_;

@@ -16,11 +16,7 @@ constexpr int TAB_STOP = 8;
 }  // namespace
 
 TextEditor::TextEditor(std::string value, int width, FieldAttrs attrs, TypingMode& mode)
-    : text_(format_string(value, width)),
-      width_(std::max(width, 0)),
-      attrs_(attrs),
-      mode_(mode),
-      saved_mode_(mode) {
+    : text_(format_string(value, width)), width_(std::max(width, 0)), attrs_(attrs), mode_(mode), saved_mode_(mode) {
     if (attrs_.upper) edit_text::to_upper(text_);
     entry_ = text_;
     field_mode::enter(attrs_, mode_);
@@ -104,9 +100,7 @@ Step TextEditor::edit(int code) {
         if (cursor_ == 0) return BEEP;
         cursor_ = (cursor_ - 1) / TAB_STOP * TAB_STOP;
         return STAY;
-    case HOME:
-        cursor_ = 0;
-        return STAY;
+    case HOME: cursor_ = 0; return STAY;
     case END: {
         auto last = text_.find_last_not_of(' ');
         int after = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
@@ -138,12 +132,9 @@ Step TextEditor::edit(int code) {
         text_[at] = edit_text::toggle_case(text_[at]);
         ++cursor_;
         return STAY;
-    case INS:
-        mode_ = mode_ == TypingMode::Insert ? TypingMode::Overwrite : TypingMode::Insert;
-        return STAY;
+    case INS: mode_ = mode_ == TypingMode::Insert ? TypingMode::Overwrite : TypingMode::Insert; return STAY;
     case ENTER:
-    case DOWN:
-        return complete();
+    case DOWN: return complete();
     case ESC:
         if (!changed_) return {Move::Backward, false};
         text_ = entry_;
@@ -155,8 +146,7 @@ Step TextEditor::edit(int code) {
         cursor_ = 0;
         changed_ = false;
         return {Move::Backward, false};
-    default:
-        return BEEP;
+    default: return BEEP;
     }
 }
 

@@ -82,8 +82,8 @@ struct Chars {
     Chars(const char (&s)[N]) : bytes(s, N - 1) {}  // NOLINT: literals read as texts
     template <std::size_t N>
     Chars(const char8_t (&s)[N]) : bytes(from_utf8(std::u8string_view(s, N - 1))) {}  // NOLINT
-    Chars(std::string_view s) : bytes(s) {}    // NOLINT
-    Chars(const std::string& s) : bytes(s) {}  // NOLINT
+    Chars(std::string_view s) : bytes(s) {}                                           // NOLINT
+    Chars(const std::string& s) : bytes(s) {}                                         // NOLINT
 
     static std::string from_utf8(std::u8string_view s);  // characters without a code-page-437 form become '?'
 };
@@ -110,7 +110,7 @@ constexpr Format date_style(int style) { return Format(Format::Kind::Date, style
 struct Var {
     enum class Kind { None, Text, Number };
     Kind kind = Kind::None;
-    char* text = nullptr;           // Text: length bytes
+    char* text = nullptr;  // Text: length bytes
     int length = 0;
     std::int64_t* units = nullptr;  // Number: units of `places` decimals
     int places = 0;
@@ -221,8 +221,8 @@ struct Repeat {
     std::vector<Item> items{};
 };
 
-using ItemKind = std::variant<Paint, Literal, Repeat, Display, Entry, Placeholder, Menu, MenuItem,
-                              Pause, Point, TextBox>;
+using ItemKind =
+    std::variant<Paint, Literal, Repeat, Display, Entry, Placeholder, Menu, MenuItem, Pause, Point, TextBox>;
 struct Item : ItemKind {
     using ItemKind::ItemKind;
 };

@@ -68,9 +68,9 @@ int field_of(const Window& w, const Var& var) {
 
 bool has_display(const Window& w, DisplayId id) {
     return find_item(w.items, [&](const Item& item) {
-        const auto* d = std::get_if<Display>(&item);
-        return d != nullptr && d->id == id;
-    }) != nullptr;
+               const auto* d = std::get_if<Display>(&item);
+               return d != nullptr && d->id == id;
+           }) != nullptr;
 }
 
 }  // namespace screen

@@ -16,9 +16,7 @@ std::pair<int, int> place(int h, int v, int r, int c, int w) {
     return {top, left};
 }
 
-int group_count(const Repeat* group) {
-    return group ? std::max(group->down, 1) * std::max(group->across, 1) : 1;
-}
+int group_count(const Repeat* group) { return group ? std::max(group->down, 1) * std::max(group->across, 1) : 1; }
 
 int entry_width(const Entry& e) {
     if (e.var.kind == Var::Kind::Number) return e.format.width;

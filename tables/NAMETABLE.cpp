@@ -47,7 +47,7 @@ const TableDef& name_table() {
         .key = records::ROA_ROADNAME_KEY,
         .page_size = 10,
         .columns = {{.id = ROA_ROW_NAME, .var = records::ROA.ROADNAMES},
-                     {.id = ROA_ROW_MARKS, .var = records::ROA.RPTMARK}},
+                    {.id = ROA_ROW_MARKS, .var = records::ROA.RPTMARK}},
         .form = &NAMEFORM,
         .help = &TABLEHELP,
     };

@@ -18,8 +18,10 @@ std::size_t append_shown(std::string& out, std::string_view s, std::size_t i) {
         out += "U+FFFD";
         return 1;
     }
-    if (is_control(step.u)) out += code_point(step.u);
-    else out.append(s.substr(i, step.length));
+    if (is_control(step.u))
+        out += code_point(step.u);
+    else
+        out.append(s.substr(i, step.length));
     return step.length;
 }
 

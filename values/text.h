@@ -22,17 +22,21 @@ struct Text {
     void set(std::string_view s) {
         for (std::size_t i = 0; i < N; ++i) c[i] = i < s.size() ? s[i] : ' ';
     }
-    Text& operator=(std::string_view s) { set(s); return *this; }
+    Text& operator=(std::string_view s) {
+        set(s);
+        return *this;
+    }
     void fill(char ch) { c.fill(ch); }
-    std::string str() const { return std::string(c.data(), N); }          // all N characters
-    std::string clip() const {                                             // without trailing blanks
+    std::string str() const { return std::string(c.data(), N); }  // all N characters
+    std::string clip() const {                                    // without trailing blanks
         std::size_t n = N;
         while (n > 0 && c[n - 1] == ' ') --n;
         return std::string(c.data(), n);
     }
     std::string_view view() const { return std::string_view(c.data(), N); }
     bool blank() const {
-        for (char ch : c) if (ch != ' ') return false;
+        for (char ch : c)
+            if (ch != ' ') return false;
         return true;
     }
     char* data() { return c.data(); }

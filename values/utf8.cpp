@@ -7,10 +7,17 @@ Step decode(std::string_view s, std::size_t at) {
     if (b < 0x80) return {Found::Character, 1, b};
     std::size_t n;
     char32_t u;
-    if ((b & 0xE0) == 0xC0) { n = 2; u = b & 0x1F; }
-    else if ((b & 0xF0) == 0xE0) { n = 3; u = b & 0x0F; }
-    else if ((b & 0xF8) == 0xF0) { n = 4; u = b & 0x07; }
-    else return {Found::NotLead, 1, 0};
+    if ((b & 0xE0) == 0xC0) {
+        n = 2;
+        u = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        n = 3;
+        u = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        n = 4;
+        u = b & 0x07;
+    } else
+        return {Found::NotLead, 1, 0};
     for (std::size_t k = 1; k < n; ++k) {
         if (at + k >= s.size()) return {Found::Cut, k, 0};
         const auto c = static_cast<unsigned char>(s[at + k]);

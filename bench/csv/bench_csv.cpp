@@ -57,7 +57,7 @@ int records_count = 99999;  // record numbers run from 1 to 99999: the fullest r
 fs::path work, lookups_dir, csv_path, update_csv, command;
 const std::string own = std::to_string(getpid());  // folders of this run's own
 
-const char* const CATEGORIES[] = {"BOX CAR", "TANK CAR", "HOPPER", "FLAT CAR", "GONDOLA", "CABOOSE",
+const char* const CATEGORIES[] = {"BOX CAR",          "TANK CAR",          "HOPPER", "FLAT CAR", "GONDOLA", "CABOOSE",
                                   "STEAM LOCOMOTIVE", "DIESEL LOCOMOTIVE", "REEFER", "STOCK CAR"};
 const char* const SCALES_[] = {"HO", "N", "O", "S", "G"};
 const char* const ROADS[] = {"ATSF", "UP", "SP", "GN", "NP", "PRR", "NYC", "B&O", "CB&Q", "MILW"};
@@ -206,10 +206,9 @@ bool prepare_update() {
     std::fprintf(stderr, "update.csv: %s", told.str().c_str());
     sqlite3* db = nullptr;
     sqlite3_open_v2("ROSTER.DAT", &db, SQLITE_OPEN_READONLY, nullptr);
-    const std::string which = "(SELECT position FROM records WHERE (RECORDNUMBER - 1) % " +
-                              std::to_string(CHANGE_EVERY) + " = 0)";
-    load_rows(db, ("SELECT * FROM records WHERE position IN " + which + " ORDER BY position").c_str(),
-              changed.records);
+    const std::string which =
+        "(SELECT position FROM records WHERE (RECORDNUMBER - 1) % " + std::to_string(CHANGE_EVERY) + " = 0)";
+    load_rows(db, ("SELECT * FROM records WHERE position IN " + which + " ORDER BY position").c_str(), changed.records);
     load_rows(db, ("SELECT * FROM notes WHERE position IN " + which + " ORDER BY position").c_str(), changed.notes);
     sqlite3_close(db);
     fs::current_path(cache_dir);
@@ -304,15 +303,16 @@ void raw_bulk_insert(benchmark::State& st) {
         st.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open("ROSTER.DAT", &db);
-        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                         "BEGIN IMMEDIATE",
+        sqlite3_exec(db,
+                     "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                     "BEGIN IMMEDIATE",
                      nullptr, nullptr, nullptr);
         for (auto [table, set] : {std::pair{"records", &rows.records}, std::pair{"notes", &rows.notes}}) {
             std::string params = "?";
             for (std::size_t c = 1; c < set->front().size(); ++c) params += ", ?";
             sqlite3_stmt* ins = nullptr;
-            sqlite3_prepare_v2(db, ("INSERT INTO " + std::string(table) + " VALUES (" + params + ")").c_str(), -1,
-                               &ins, nullptr);
+            sqlite3_prepare_v2(db, ("INSERT INTO " + std::string(table) + " VALUES (" + params + ")").c_str(), -1, &ins,
+                               nullptr);
             for (const auto& row : *set) {
                 for (std::size_t c = 0; c < row.size(); ++c) sqlite3_bind_value(ins, static_cast<int>(c) + 1, row[c]);
                 if (sqlite3_step(ins) != SQLITE_DONE) st.SkipWithError(sqlite3_errmsg(db));
@@ -361,8 +361,9 @@ void raw_update(benchmark::State& st) {
         sqlite3_open("ROSTER.DAT", &db);
         // The program's own connections write with the other tools' triggers off.
         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                         "BEGIN IMMEDIATE",
+        sqlite3_exec(db,
+                     "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                     "BEGIN IMMEDIATE",
                      nullptr, nullptr, nullptr);
         for (auto [sql, set] : {std::pair{update.c_str(), &changed.records},
                                 std::pair{"INSERT OR REPLACE INTO notes VALUES (?1, ?2)", &changed.notes}}) {
@@ -468,8 +469,10 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (a.rfind("--records=", 0) == 0) records_count = std::stoi(a.substr(10));
-        else args.push_back(argv[i]);
+        if (a.rfind("--records=", 0) == 0)
+            records_count = std::stoi(a.substr(10));
+        else
+            args.push_back(argv[i]);
     }
     command = fs::canonical("/proc/self/exe").parent_path().parent_path() / "carledger-csv";
     start_spawner();

@@ -99,16 +99,17 @@ void copy_files_to(const fs::path& folder) {
     fs::create_directories(folder);
     fs::current_path(folder);
     bool ok = bench::make_cached(File::ROSTER, ROSTER_SIZE, fill_roster, cache_dir, "roster.DAT") &&
-              bench::make_cached(File::RRCAT, LOOKUP_SIZE, [](int i) { CAT.CATEGORY = category_of(i); }, cache_dir,
-                                 "rrcat.DAT") &&
-              bench::make_cached(File::SCALES, LOOKUP_SIZE, [](int i) { SCA.SCALE = scale_of(i); }, cache_dir,
-                                 "scales.DAT") &&
-              bench::make_cached(File::ROADNAME, LOOKUP_SIZE,
-                                 [](int i) {
-                                     ROA.ROADNAMES = "RAILROAD " + std::to_string(i);
-                                     ROA.RPTMARK = marks_of(i);
-                                 },
-                                 cache_dir, "roadname.DAT");
+              bench::make_cached(
+                  File::RRCAT, LOOKUP_SIZE, [](int i) { CAT.CATEGORY = category_of(i); }, cache_dir, "rrcat.DAT") &&
+              bench::make_cached(
+                  File::SCALES, LOOKUP_SIZE, [](int i) { SCA.SCALE = scale_of(i); }, cache_dir, "scales.DAT") &&
+              bench::make_cached(
+                  File::ROADNAME, LOOKUP_SIZE,
+                  [](int i) {
+                      ROA.ROADNAMES = "RAILROAD " + std::to_string(i);
+                      ROA.RPTMARK = marks_of(i);
+                  },
+                  cache_dir, "roadname.DAT");
     if (!ok) std::fprintf(stderr, "could not make the files\n");
 }
 
@@ -284,7 +285,8 @@ struct RosterInsert {
             texts[i].erase(texts[i].find_last_not_of(' ') + 1);
             sqlite3_bind_text(insert, n++, texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_STATIC);
         }
-        for (const std::string& k : keys) sqlite3_bind_blob(insert, n++, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+        for (const std::string& k : keys)
+            sqlite3_bind_blob(insert, n++, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
         run(insert);
         const std::string t = ROS.NOTES.clip();
         sqlite3_bind_int64(notes, 1, pos);
@@ -318,11 +320,17 @@ void raw_work(benchmark::State& st) {
 
 int register_all() {
     benchmark::RegisterBenchmark("RECORDFORM/TypedCharacter", typed_character)
-        ->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RECORDFORM/RawWork", raw_work)
-        ->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(200)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RECORDFORM/F10Completion", f10_completion)
-        ->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(200)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();

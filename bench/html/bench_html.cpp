@@ -32,7 +32,7 @@ std::vector<int> sizes = {10000, 100000};
 bool browser = true;
 fs::path html_command, csv_command;
 
-const char* const CATEGORIES[] = {"BOX CAR", "TANK CAR", "HOPPER", "FLAT CAR", "GONDOLA", "CABOOSE",
+const char* const CATEGORIES[] = {"BOX CAR",          "TANK CAR",          "HOPPER", "FLAT CAR", "GONDOLA", "CABOOSE",
                                   "STEAM LOCOMOTIVE", "DIESEL LOCOMOTIVE", "REEFER", "STOCK CAR"};
 const char* const SCALES_[] = {"HO", "N", "O", "S", "G"};
 // clang-format off
@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
         std::map<std::string, double> t;
         if (browser && fs::exists(dir / "page.html")) t = page_timing(dir / "page.html");
         std::printf("%8d %7.0f ms %7.0f ms %6.2fx %7.1f MB %7.1f MB %7.0f ms %6.1f ms (max %.0f)\n", n, html_ms, csv_ms,
-                    csv_ms > 0 ? html_ms / csv_ms : 0.0, fs::exists(dir / "page.html") ? fs::file_size(dir / "page.html") / 1e6 : 0.0,
+                    csv_ms > 0 ? html_ms / csv_ms : 0.0,
+                    fs::exists(dir / "page.html") ? fs::file_size(dir / "page.html") / 1e6 : 0.0,
                     fs::exists(dir / "roster.csv") ? fs::file_size(dir / "roster.csv") / 1e6 : 0.0, t["shown_ms"],
                     t["keystroke_ms"], t["keystroke_max_ms"]);
     }

@@ -36,8 +36,8 @@ const fs::path cache_dir = "/tmp/carledger-bench";
 struct Dataset {
     std::string name;  // "10000", "shared-100000"
     int records;
-    bool shared;       // every record has the same MODROADNAME value
-    fs::path work;     // folder of the working copy
+    bool shared;    // every record has the same MODROADNAME value
+    fs::path work;  // folder of the working copy
 };
 
 void fill_record(int i, bool shared) {
@@ -68,8 +68,8 @@ void prepare(Dataset& d) {
     fs::remove_all(d.work);
     fs::create_directories(d.work);
     fs::current_path(d.work);
-    if (!bench::make_cached(File::ROSTER, d.records, [&](int i) { fill_record(i, d.shared); }, cache_dir,
-                            "roster-" + d.name + ".DAT"))
+    if (!bench::make_cached(
+            File::ROSTER, d.records, [&](int i) { fill_record(i, d.shared); }, cache_dir, "roster-" + d.name + ".DAT"))
         std::fprintf(stderr, "could not make the roster of %s records\n", d.name.c_str());
 }
 
@@ -111,8 +111,10 @@ const std::string desc = " ORDER BY r.key_MODROADNAME DESC, r.position_copy DESC
 // Reads every column of the row, as the service does.
 void take_row(sqlite3_stmt* s) {
     for (int c = 0; c < sqlite3_column_count(s); ++c) {
-        if (sqlite3_column_type(s, c) == SQLITE_INTEGER) benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-        else benchmark::DoNotOptimize(sqlite3_column_blob(s, c));
+        if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
+            benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+        else
+            benchmark::DoNotOptimize(sqlite3_column_blob(s, c));
     }
 }
 
@@ -167,7 +169,8 @@ void seek_next(benchmark::State& st, Dataset* d) {
 void raw_seek_next(benchmark::State& st, Dataset* d) {
     fs::current_path(d->work);
     Raw raw;
-    sqlite3_stmt* s = raw("SELECT " + columns() + from + " WHERE (r.key_MODROADNAME, r.position_copy) >= (?1, ?2)" + asc);
+    sqlite3_stmt* s =
+        raw("SELECT " + columns() + from + " WHERE (r.key_MODROADNAME, r.position_copy) >= (?1, ?2)" + asc);
     Targets t(*d);
     for (auto _ : st) {
         std::int64_t pos = t.next();
@@ -184,8 +187,10 @@ void step(benchmark::State& st, Dataset* d, bool forward) {
     open_roster();
     ROSTER().set(ROS_MODROADNAME);
     for (auto _ : st) {
-        if (forward) ROSTER().next();
-        else ROSTER().previous();
+        if (forward)
+            ROSTER().next();
+        else
+            ROSTER().previous();
         if (error_code() != 0) ROSTER().set(ROS_MODROADNAME);
     }
     close_all();
@@ -198,8 +203,10 @@ void raw_step(benchmark::State& st, Dataset* d, bool forward) {
     Raw raw;
     sqlite3_stmt* s = raw("SELECT " + columns() + from + (forward ? asc : desc));
     for (auto _ : st) {
-        if (sqlite3_step(s) == SQLITE_ROW) take_row(s);
-        else sqlite3_reset(s);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            take_row(s);
+        else
+            sqlite3_reset(s);
     }
 }
 void raw_next(benchmark::State& st, Dataset* d) { raw_step(st, d, true); }
@@ -303,9 +310,9 @@ struct RawWrite {
         }
     }
     void dup_check(std::int64_t pos) {
-        sqlite3_stmt* s =
-            raw("SELECT 1 FROM records AS r INDEXED BY AUTONUMBER WHERE r.key_AUTONUMBER = ?1 AND r.position_copy <> ?2 "
-                "LIMIT 1");
+        sqlite3_stmt* s = raw(
+            "SELECT 1 FROM records AS r INDEXED BY AUTONUMBER WHERE r.key_AUTONUMBER = ?1 AND r.position_copy <> ?2 "
+            "LIMIT 1");
         sqlite3_bind_blob(s, 1, keys[0].data(), static_cast<int>(keys[0].size()), SQLITE_STATIC);
         sqlite3_bind_int64(s, 2, pos);
         run(s);
@@ -447,18 +454,22 @@ struct Collector : benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                ns[r.run_name.function_name] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                    : r.time_unit == benchmark::kMillisecond ? 1e6
-                                                                    : r.time_unit == benchmark::kSecond ? 1e9 : 1.0);
+                ns[r.run_name.function_name] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMicrosecond   ? 1e3
+                                                                          : r.time_unit == benchmark::kMillisecond ? 1e6
+                                                                          : r.time_unit == benchmark::kSecond      ? 1e9
+                                                                                                              : 1.0);
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
 std::string human(double ns) {
     char b[32];
-    if (ns >= 1e9) std::snprintf(b, sizeof b, "%.2f s", ns / 1e9);
-    else if (ns >= 1e6) std::snprintf(b, sizeof b, "%.2f ms", ns / 1e6);
-    else std::snprintf(b, sizeof b, "%.2f us", ns / 1e3);
+    if (ns >= 1e9)
+        std::snprintf(b, sizeof b, "%.2f s", ns / 1e9);
+    else if (ns >= 1e6)
+        std::snprintf(b, sizeof b, "%.2f ms", ns / 1e6);
+    else
+        std::snprintf(b, sizeof b, "%.2f us", ns / 1e3);
     return b;
 }
 
@@ -536,9 +547,12 @@ int main(int argc, char** argv) {
                 std::string name = std::string(op.name) + (side ? " raw" : "") + "/" + d.name;
                 auto* b = benchmark::RegisterBenchmark(name.c_str(), side ? op.raw : op.ours, &d);
                 b->Unit(benchmark::kMicrosecond);
-                if (std::string(op.name) == "build keys") b->Iterations(1);
-                else if (op.write) b->Iterations(300);
-                else b->MinTime(0.3);
+                if (std::string(op.name) == "build keys")
+                    b->Iterations(1);
+                else if (op.write)
+                    b->Iterations(300);
+                else
+                    b->MinTime(0.3);
             }
         }
     }

@@ -25,10 +25,10 @@
 
 #include "bench/bulk_load.h"
 #include "harness/harness.h"
-#include "reports/print_job.h"
 #include "kit/procedures.h"
 #include "records/files.h"
 #include "records/record_file.h"
+#include "reports/print_job.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 
@@ -44,8 +44,8 @@ constexpr int BIG_RECORDS = 1000000;
 constexpr int SELECTED_EVERY = 10000;  // every 10,000th record of the big roster is a PULLMAN
 constexpr const char* SELECTED = "PULLMAN";
 
-const char* const categories[] = {"BOX CAR", "TANK CAR", "HOPPER", "GONDOLA", "FLAT CAR",
-                                  "CABOOSE", "REEFER", "STOCK CAR", "DIESEL"};
+const char* const categories[] = {"BOX CAR", "TANK CAR", "HOPPER",    "GONDOLA", "FLAT CAR",
+                                  "CABOOSE", "REEFER",   "STOCK CAR", "DIESEL"};
 const char* const makers[] = {"ATHEARN", "ATLAS", "WALTHERS", "KADEE", "BOWSER", "ACCURAIL", "INTERMOUNTAIN"};
 const char* const roads[] = {"UP", "ATSF", "SP", "BN", "CSX", "NS", "CNW", "PRR", "NYC"};
 const char* const materials[] = {"PLASTIC", "BRASS", "RESIN", "WOOD", "DIE-CAST"};
@@ -80,8 +80,7 @@ harness::Harness& devices() {
 // open in it while the Place lives.
 class Place {
 public:
-    Place(const std::string& name, int n, const std::function<void(int)>& fill_record)
-        : previous_(fs::current_path()) {
+    Place(const std::string& name, int n, const std::function<void(int)>& fill_record) : previous_(fs::current_path()) {
         records::close_all();
         const fs::path work = cache_dir / ("work-" + name);
         fs::create_directories(work);
@@ -114,8 +113,7 @@ struct Measure {
     void report(benchmark::State& state, int records, std::size_t job_bytes) const {
         state.counters["job_MB"] = static_cast<double>(job_bytes) / 1e6;
         state.counters["sqlite_peak_MB"] = static_cast<double>(sqlite3_memory_highwater(0)) / 1e6;
-        state.counters["heap_growth_MB"] =
-            (static_cast<double>(heap_held()) - static_cast<double>(heap_before)) / 1e6;
+        state.counters["heap_growth_MB"] = (static_cast<double>(heap_held()) - static_cast<double>(heap_before)) / 1e6;
         state.counters["records/s"] = benchmark::Counter(
             static_cast<double>(records) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
@@ -222,8 +220,8 @@ std::string roadname_job(sqlite3_stmt* scan) {
     sqlite3_reset(scan);
     lines(4);
     job += "   " + std::string(74, '-') + "\r\n";
-    job += std::string(22, ' ') + "Total model pieces listed is..." + screen::format_number(pieces, 0, screen::SHAPE_5) +
-           "\r\n";
+    job += std::string(22, ' ') + "Total model pieces listed is..." +
+           screen::format_number(pieces, 0, screen::SHAPE_5) + "\r\n";
     job += std::string(21, ' ') + "Total listed value is...$ " + screen::format_number(value, 2, screen::SHAPE_12) +
            "\r\n";
     job += std::string(79, '=') + "\r\n";

@@ -97,10 +97,10 @@ int record_count() {
 }
 
 void fill(int i) {
-    static const char* const categories[] = {"BOX CAR", "TANK CAR", "HOPPER", "GONDOLA", "FLAT CAR",
-                                             "CABOOSE", "REEFER", "STOCK CAR", "DIESEL", "STEAM"};
-    static const char* const makers[] = {"ATHEARN", "ATLAS", "WALTHERS", "KADEE", "BOWSER",
-                                         "ACCURAIL", "RED CABOOSE", "INTERMOUNTAIN"};
+    static const char* const categories[] = {"BOX CAR", "TANK CAR", "HOPPER",    "GONDOLA", "FLAT CAR",
+                                             "CABOOSE", "REEFER",   "STOCK CAR", "DIESEL",  "STEAM"};
+    static const char* const makers[] = {"ATHEARN", "ATLAS",    "WALTHERS",    "KADEE",
+                                         "BOWSER",  "ACCURAIL", "RED CABOOSE", "INTERMOUNTAIN"};
     static const char* const roads[] = {"UP", "ATSF", "SP", "BN", "CSX", "NS", "CNW", "PRR"};
     const auto h = static_cast<std::uint32_t>(i) * 2654435761u;
     // Record numbers have five digits; past 99,999 they go negative.
@@ -182,9 +182,8 @@ struct Measure {
         state.counters["job_MB"] = static_cast<double>(job_bytes) / 1e6;
         state.counters["heap_peak_MB"] = static_cast<double>(heap_peak.load() - heap_before) / 1e6;
         state.counters["sqlite_peak_MB"] = static_cast<double>(sqlite3_memory_highwater(0)) / 1e6;
-        state.counters["records/s"] =
-            benchmark::Counter(static_cast<double>(record_count()) * static_cast<double>(state.iterations()),
-                               benchmark::Counter::kIsRate);
+        state.counters["records/s"] = benchmark::Counter(
+            static_cast<double>(record_count()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
 };
 
@@ -344,7 +343,11 @@ void BM_RawSqliteScan(benchmark::State& state) {
 
 BENCHMARK(BM_RawSqliteScan)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SHORTCATLIST)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SHORTCATLIST_OnPty)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SHORTCATLIST_OnPty)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // ---- Peak memory while printing, each roster in a fresh process -------------
 
@@ -452,9 +455,10 @@ int main(int argc, char** argv) {
     for (const char* name : {"BM_SHORTCATLIST", "BM_SHORTCATLIST_OnPty"}) {
         const auto cat = reporter.cpu_ms.find(name);
         if (cat != reporter.cpu_ms.end() && raw != reporter.cpu_ms.end() && raw->second > 0)
-            std::printf("printing %d records, median CPU: %s %.1f ms / raw ordered scan %.1f ms = %.2fx "
-                        "(target under 2x)\n",
-                        record_count(), name, cat->second, raw->second, cat->second / raw->second);
+            std::printf(
+                "printing %d records, median CPU: %s %.1f ms / raw ordered scan %.1f ms = %.2fx "
+                "(target under 2x)\n",
+                record_count(), name, cat->second, raw->second, cat->second / raw->second);
     }
     records::close_all();  // the timed runs' roster may be one of them
     for (int n : peak_sizes()) {
@@ -464,10 +468,11 @@ int main(int argc, char** argv) {
             code = 1;
             continue;
         }
-        std::printf("printing %d records: peak resident memory %.1f MB (%.1f MB before printing, job %.1f MB)%s"
-                    " (target under 16 MB)\n",
-                    n, static_cast<double>(p.peak_kb) / 1024, static_cast<double>(p.before_kb) / 1024,
-                    static_cast<double>(p.job_bytes) / 1e6, p.reset ? "" : ", peak of the whole process");
+        std::printf(
+            "printing %d records: peak resident memory %.1f MB (%.1f MB before printing, job %.1f MB)%s"
+            " (target under 16 MB)\n",
+            n, static_cast<double>(p.peak_kb) / 1024, static_cast<double>(p.before_kb) / 1024,
+            static_cast<double>(p.job_bytes) / 1e6, p.reset ? "" : ", peak of the whole process");
     }
     return code;
 }

@@ -213,11 +213,13 @@ void pty_table_key(benchmark::State& st, int records, const KeyRun& run, bool pa
     std::vector<double> cpu, bytes, writes;
     for (auto _ : st) {
         bench::PtyProgram program("xterm-256color", "\x1b[?69;2$y");
-        auto f = program.run([&] {
-            records::ROS.CATEGORY = run.category;
-            REQUEST = kit::CHANGE;
-            roster::run_roster_table(def);
-        }, key_bytes(run.setup), key_bytes(run.key), burst ? 1 : run.count, {"\x1b"}, paced, burst ? 700 : 0);
+        auto f = program.run(
+            [&] {
+                records::ROS.CATEGORY = run.category;
+                REQUEST = kit::CHANGE;
+                roster::run_roster_table(def);
+            },
+            key_bytes(run.setup), key_bytes(run.key), burst ? 1 : run.count, {"\x1b"}, paced, burst ? 700 : 0);
         st.SetIterationTime(f.cpu_us * 1e-6);
         cpu.push_back(f.cpu_us);
         bytes.push_back(f.bytes);
@@ -265,22 +267,26 @@ int register_all() {
             for (bool paced : {true, false}) {
                 if (!paced && run.key.size() > 1) continue;  // a burst is typed at once either way
                 benchmark::RegisterBenchmark(
-                    (std::string(paced ? "pty/" : "pty_typed_ahead/") + run.name + "/" + std::to_string(records)).c_str(),
+                    (std::string(paced ? "pty/" : "pty_typed_ahead/") + run.name + "/" + std::to_string(records))
+                        .c_str(),
                     [records, &run, paced](benchmark::State& st) { pty_table_key(st, records, run, paced); })
                     ->Iterations(5)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
         }
-    benchmark::RegisterBenchmark("less/1000000lines", bench::measure_pager_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("less/1000000lines", bench::measure_pager_keys)
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
 
 void print_table() {
     std::printf("\nCPU a key on the terminal (medians): keys typed one at a time (one every 5 ms), and typed ahead\n");
-    std::printf("%-34s %10s %10s %10s %10s %7s  %s\n", "key (1M records)", "terminal", "typed ahd", "bytes/key", "writes",
-                "x 1000", "against target");
+    std::printf("%-34s %10s %10s %10s %10s %7s  %s\n", "key (1M records)", "terminal", "typed ahd", "bytes/key",
+                "writes", "x 1000", "against target");
     for (const KeyRun& run : runs) {
         auto it = pty_rows.find({run.name, 1000000});
         if (it == pty_rows.end()) continue;
@@ -290,12 +296,15 @@ void print_table() {
         const bool page = run.key[0] == keys::PGDN || run.key[0] == keys::CTRL_PGDN || run.key[0] == keys::CTRL_PGUP;
         const double less = page ? bench::pager_keys().pgdn_us : bench::pager_keys().down_us;
         std::printf("%-34s %8.1fus %8.1fus %10.0f %10.2f %7.2f  %.1f us / 100 us = %.2f (%s)", run.name, r.paced_us,
-                    r.ahead_us, r.bytes, r.writes, x1000, r.paced_us, r.paced_us / 100, r.paced_us < 100 ? "met" : "MISSED");
-        if (less > 0) std::printf("; against less %.1f us = %.2f (%s)", less, r.paced_us / less, r.paced_us <= less ? "met" : "MISSED");
+                    r.ahead_us, r.bytes, r.writes, x1000, r.paced_us, r.paced_us / 100,
+                    r.paced_us < 100 ? "met" : "MISSED");
+        if (less > 0)
+            std::printf("; against less %.1f us = %.2f (%s)", less, r.paced_us / less,
+                        r.paced_us <= less ? "met" : "MISSED");
         std::printf("; x1000 %.2f / 2 (%s)\n", x1000, x1000 <= 2 ? "met" : "MISSED");
     }
-    std::printf("less on 1,000,000 lines, keys typed one at a time: Down %.1f us, PgDn %.1f us of CPU a key\n", bench::pager_keys().down_us,
-                bench::pager_keys().pgdn_us);
+    std::printf("less on 1,000,000 lines, keys typed one at a time: Down %.1f us, PgDn %.1f us of CPU a key\n",
+                bench::pager_keys().down_us, bench::pager_keys().pgdn_us);
 }
 
 }  // namespace

@@ -34,12 +34,14 @@ namespace {
 // Category-types as a railroader names them, no two alike and no two
 // neighbours sharing much.
 std::string varied_name(int i) {
-    static const char* kinds[] = {"BOXCAR", "CABOOSE", "COVERED HOPPER", "FLATCAR", "GONDOLA", "HOPPER", "DIESEL",
-                                  "STEAM", "COACH", "REEFER", "STOCK CAR", "TANK CAR", "AUTORACK", "BULKHEAD FLAT"};
-    static const char* details[] = {"40FT", "50FT PS-1", "2-BAY", "3-BAY", "WOOD", "STEEL", "WIDE VISION",
-                                    "EXTENDED", "4-8-4", "GP9", "SD40-2", "F7A", "DOUBLE DOOR", "INSULATED"};
+    static const char* kinds[] = {"BOXCAR",    "CABOOSE",  "COVERED HOPPER", "FLATCAR",      "GONDOLA",
+                                  "HOPPER",    "DIESEL",   "STEAM",          "COACH",        "REEFER",
+                                  "STOCK CAR", "TANK CAR", "AUTORACK",       "BULKHEAD FLAT"};
+    static const char* details[] = {"40FT",     "50FT PS-1", "2-BAY", "3-BAY",  "WOOD", "STEEL",       "WIDE VISION",
+                                    "EXTENDED", "4-8-4",     "GP9",   "SD40-2", "F7A",  "DOUBLE DOOR", "INSULATED"};
     std::mt19937 rng(static_cast<unsigned>(i) * 2654435761u);
-    std::string s = std::string(kinds[rng() % 14]) + " " + details[rng() % 14] + " " + std::to_string(rng() % 900 + 100);
+    std::string s =
+        std::string(kinds[rng() % 14]) + " " + details[rng() % 14] + " " + std::to_string(rng() % 900 + 100);
     return s.substr(0, 30);
 }
 
@@ -141,20 +143,25 @@ int register_all() {
         if (run.key_code != 0)
             benchmark::RegisterBenchmark((std::string("headless/") + run.name).c_str(),
                                          [&run](benchmark::State& st) { headless(st, run); })
-                ->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+                ->Iterations(5)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
         for (const char* t : {"xterm-256color", "tmux-256color"})
             for (bool paced : {true, false})
                 benchmark::RegisterBenchmark((std::string(t) + (paced ? "/" : "/typed ahead/") + run.name).c_str(),
                                              [&run, t, paced](benchmark::State& st) { on_terminal(st, t, run, paced); })
-                    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+                    ->Iterations(5)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
     }
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
 
 void print_table() {
-    std::printf("\nCPU a key on the terminal: keys typed one at a time (one every 5 ms), and all typed ahead\n"
-                "at once; targets are checked on the first.\n");
+    std::printf(
+        "\nCPU a key on the terminal: keys typed one at a time (one every 5 ms), and all typed ahead\n"
+        "at once; targets are checked on the first.\n");
     std::printf("%-24s %-15s %9s %9s %9s %9s %7s  %s\n", "key (CATTABLE over MAIN)", "terminal", "headless", "CPU",
                 "typed ahd", "bytes", "writes", "against target");
     for (const Run& run : runs)
@@ -162,13 +169,16 @@ void print_table() {
             auto it = g_rows.find({run.name, t});
             if (it == g_rows.end()) continue;
             const Row& r = it->second;
-            bool scroll = std::string(run.name) == "Down at the bottom row" || std::string(run.name) == "Up at the top row";
+            bool scroll =
+                std::string(run.name) == "Down at the bottom row" || std::string(run.name) == "Up at the top row";
             std::printf("%-24s %-15s %7.1fus %7.1fus %7.1fus %9.0f %7.2f  writes %.2f / 1 (%s)", run.name, t,
                         r.headless_us, r.cpu_us, r.ahead_us, r.bytes, r.writes, r.writes,
                         r.writes <= 1.0 ? "met" : "MISSED");
-            if (scroll) std::printf("; bytes %.0f / 400 = %.2f (%s)", r.bytes, r.bytes / 400, r.bytes < 400 ? "met" : "MISSED");
+            if (scroll)
+                std::printf("; bytes %.0f / 400 = %.2f (%s)", r.bytes, r.bytes / 400, r.bytes < 400 ? "met" : "MISSED");
             if (std::string(run.name) == "Nothing changes")
-                std::printf("; CPU %.1f / 50 us = %.2f (%s)", r.cpu_us, r.cpu_us / 50, r.cpu_us < 50 ? "met" : "MISSED");
+                std::printf("; CPU %.1f / 50 us = %.2f (%s)", r.cpu_us, r.cpu_us / 50,
+                            r.cpu_us < 50 ? "met" : "MISSED");
             std::printf("\n");
         }
 }

@@ -38,9 +38,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "bench/bulk_load.h"
@@ -114,7 +114,8 @@ void on_roster(const char* sql) {
 
 // One start-up to the main menu, timed alone; before it (not timed) the
 // roster is prepared by `before`.
-template <typename Before> void startup_after(benchmark::State& state, Before before) {
+template <typename Before>
+void startup_after(benchmark::State& state, Before before) {
     fs::current_path(folder_of(static_cast<int>(state.range(0))));
     harness::Harness h;
     for (auto _ : state) {
@@ -266,7 +267,12 @@ BENCHMARK(StartupCheckingEveryKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMi
 BENCHMARK(StartupAfterAnUncleanEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StartupAfterAHundredChangedByAnotherTool)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawOpenFourDatabases)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BackupSetsSideBySide)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(20)->UseManualTime()
+BENCHMARK(BackupSetsSideBySide)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupToMainMenuOnTerminal)->Arg(1000000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -308,19 +314,21 @@ int main(int argc, char** argv) {
     const char* pty_1m = "StartupToMainMenuOnTerminal/1000000/iterations:7/manual_time";
     auto& c = reporter.cpu;
     if (c.count(pty_1m) && c.count(raw_1m))
-        std::printf("start-up on the terminal at 1,000,000 records: median %.0f us CPU, %.2fx the %.0f us CPU of raw SQLite "
-                    "opening the four files (target 2x: %s)\n",
-                    c[pty_1m], c[pty_1m] / c[raw_1m], c[raw_1m], c[pty_1m] / c[raw_1m] <= 2 ? "met" : "MISSED");
+        std::printf(
+            "start-up on the terminal at 1,000,000 records: median %.0f us CPU, %.2fx the %.0f us CPU of raw SQLite "
+            "opening the four files (target 2x: %s)\n",
+            c[pty_1m], c[pty_1m] / c[raw_1m], c[raw_1m], c[pty_1m] / c[raw_1m] <= 2 ? "met" : "MISSED");
     for (int n : {1000, 10000, 100000}) {
         const std::string name = "BackupSetsSideBySide/" + std::to_string(n) + "/iterations:20/manual_time";
         if (!reporter.counters.count(name)) continue;
         auto& m = reporter.counters[name];
         const double set = m["making_set_us"] - m["without_us"];
-        std::printf("%7d records: start-up %.0f us; making no set %.0f us (%.2fx, target 1.1x: %s); making a set "
-                    "%.0f us, the set %.0f us against %.0f us of sqlite3 .backup (%.2fx, target 1.5x: %s)\n",
-                    n, m["without_us"], m["no_set_us"], m["no_set_us"] / m["without_us"],
-                    m["no_set_us"] / m["without_us"] <= 1.1 ? "met" : "MISSED", m["making_set_us"], set,
-                    m["sqlite3_us"], set / m["sqlite3_us"], set / m["sqlite3_us"] <= 1.5 ? "met" : "MISSED");
+        std::printf(
+            "%7d records: start-up %.0f us; making no set %.0f us (%.2fx, target 1.1x: %s); making a set "
+            "%.0f us, the set %.0f us against %.0f us of sqlite3 .backup (%.2fx, target 1.5x: %s)\n",
+            n, m["without_us"], m["no_set_us"], m["no_set_us"] / m["without_us"],
+            m["no_set_us"] / m["without_us"] <= 1.1 ? "met" : "MISSED", m["making_set_us"], set, m["sqlite3_us"],
+            set / m["sqlite3_us"], set / m["sqlite3_us"] <= 1.5 ? "met" : "MISSED");
     }
     RemoveRunFolders();
     benchmark::Shutdown();

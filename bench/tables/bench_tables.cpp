@@ -60,8 +60,9 @@ void close_file() { bench::close_working_copy(cache_dir); }
 
 // Opens a working copy of the file of n records in its own folder.
 void open_file_of(int n) {
-    bench::open_working_copy(records::File::RRCAT, n, [](int i) { records::CAT.CATEGORY = category_of(i); }, cache_dir,
-                             "rrcat-" + std::to_string(n) + ".DAT");
+    bench::open_working_copy(
+        records::File::RRCAT, n, [](int i) { records::CAT.CATEGORY = category_of(i); }, cache_dir,
+        "rrcat-" + std::to_string(n) + ".DAT");
 }
 
 double cpu_seconds() {
@@ -90,7 +91,7 @@ struct KeyRun {
     const char* name;
     std::vector<int> setup;  // keys that bring the table to where the timed keys start
     int key;
-    int count;               // timed keys an iteration
+    int count;  // timed keys an iteration
 };
 
 // Per-key CPU of the 1,000-record runs, the baseline of the 1,000,000-record runs.
@@ -178,10 +179,12 @@ void pty_table_key(benchmark::State& st, int records, KeyRun run, bool paced) {
         bench::PtyProgram program("xterm-256color", "\x1b[?69;2$y");
         std::string setup;
         for (int k : run.setup) setup += key_bytes(k);
-        auto f = program.run([&] {
-            REQUEST = kit::DONE;
-            tables::run_table(def);
-        }, setup, key_bytes(run.key), run.count, {"\x1b"}, paced);
+        auto f = program.run(
+            [&] {
+                REQUEST = kit::DONE;
+                tables::run_table(def);
+            },
+            setup, key_bytes(run.key), run.count, {"\x1b"}, paced);
         st.SetIterationTime(f.cpu_us * 1e-6);
         cpu.push_back(f.cpu_us);
         bytes.push_back(f.bytes);
@@ -226,19 +229,24 @@ int register_all() {
             for (bool paced : {true, false})
                 benchmark::RegisterBenchmark(
                     (std::string(paced ? "CATTABLE_pty/" : "CATTABLE_pty_typed_ahead/") + run.name + "/" +
-                     std::to_string(records)).c_str(),
+                     std::to_string(records))
+                        .c_str(),
                     [records, run, paced](benchmark::State& st) { pty_table_key(st, records, run, paced); })
                     ->Iterations(5)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("less/1000000lines", bench::measure_pager_keys)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("less/1000000lines", bench::measure_pager_keys)
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     return 0;
 }
 [[maybe_unused]] const int registered = register_all();
 
 void print_table() {
-    std::printf("\nCPU a key on the terminal: keys typed one at a time (one every 5 ms), and all typed ahead\n"
-                "at once; targets are checked on the first.\n");
+    std::printf(
+        "\nCPU a key on the terminal: keys typed one at a time (one every 5 ms), and all typed ahead\n"
+        "at once; targets are checked on the first.\n");
     std::printf("%-16s %8s %10s %10s %10s %8s %7s  %s\n", "key (1M records)", "headless", "terminal", "typed ahd",
                 "bytes/key", "writes", "x 1000", "against target");
     for (const KeyRun& run : runs) {
@@ -249,13 +257,15 @@ void print_table() {
         double x1000 = base.pty_us > 0 ? r.pty_us / base.pty_us : 0;
         bool nothing = std::string(run.name) == "NothingChanges";
         double target = nothing ? 50 : 100;
-        bool page = run.key == keys::PGDN || run.key == keys::PGUP || run.key == keys::CTRL_PGDN || run.key == keys::CTRL_PGUP;
+        bool page =
+            run.key == keys::PGDN || run.key == keys::PGUP || run.key == keys::CTRL_PGDN || run.key == keys::CTRL_PGUP;
         double less = page ? bench::pager_keys().pgdn_us : bench::pager_keys().down_us;
         std::printf("%-16s %6.1fus %8.1fus %8.1fus %10.0f %8.2f %7.2f  %.1f us / %.0f us target = %.2f (%s)", run.name,
                     r.headless_us, r.pty_us, r.ahead_us, r.bytes, r.writes, x1000, r.pty_us, target, r.pty_us / target,
                     r.pty_us < target ? "met" : "MISSED");
         if (!nothing && less > 0)
-            std::printf("; against less %.1f us = %.2f (%s)", less, r.pty_us / less, r.pty_us <= less ? "met" : "MISSED");
+            std::printf("; against less %.1f us = %.2f (%s)", less, r.pty_us / less,
+                        r.pty_us <= less ? "met" : "MISSED");
         if (!nothing) std::printf("; x1000 %.2f / 2 (%s)", x1000, x1000 <= 2 ? "met" : "MISSED");
         std::printf("; writes %.2f / 1 (%s)\n", r.writes, r.writes <= 1.0 ? "met" : "MISSED");
     }

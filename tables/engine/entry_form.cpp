@@ -108,8 +108,8 @@ void run_form(const FormDef& def, FormHooks& hooks) {
     kit::KeyLoop loop;
     for (;;) {
         FORM_MESSAGE = screen::centre(FORM_MESSAGE.view(), 30);
-        const bool completing = screen::current_field() > 1 && screen::key_code() == 0 &&
-                                screen::next_field() > screen::current_field();
+        const bool completing =
+            screen::current_field() > 1 && screen::key_code() == 0 && screen::next_field() > screen::current_field();
         if (!completing) {
             screen::assign(def.message, FORM_MESSAGE);
             hooks.show_message_line();

@@ -7,8 +7,7 @@ namespace tables {
 namespace {
 
 std::size_t field_size(const screen::Var& var) {
-    return var.kind == screen::Var::Kind::Number ? sizeof(std::int64_t)
-                                                 : static_cast<std::size_t>(var.length);
+    return var.kind == screen::Var::Kind::Number ? sizeof(std::int64_t) : static_cast<std::size_t>(var.length);
 }
 
 }  // namespace
@@ -54,13 +53,11 @@ void PageList::push_front(std::int64_t position) {
 std::int64_t PageList::position(int i) const { return positions_[static_cast<std::size_t>(slot(i))]; }
 
 const char* PageList::field_at(int i, int f) const {
-    return bytes_.data() + stride_ * static_cast<std::size_t>(slot(i)) +
-           offsets_[static_cast<std::size_t>(f)];
+    return bytes_.data() + stride_ * static_cast<std::size_t>(slot(i)) + offsets_[static_cast<std::size_t>(f)];
 }
 
 std::string_view PageList::text(int i, int f) const {
-    return std::string_view(field_at(i, f),
-                            static_cast<std::size_t>(fields_[static_cast<std::size_t>(f)].var.length));
+    return std::string_view(field_at(i, f), static_cast<std::size_t>(fields_[static_cast<std::size_t>(f)].var.length));
 }
 
 std::int64_t PageList::units(int i, int f) const {

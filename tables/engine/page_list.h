@@ -34,7 +34,10 @@ public:
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }
     bool full() const { return size_ == capacity_; }
-    void clear() { size_ = 0; first_ = 0; }
+    void clear() {
+        size_ = 0;
+        first_ = 0;
+    }
 
     // Entries from the buffer as it stands. Appending to a full list drops
     // the first entry, inserting at the front of a full list drops the last.

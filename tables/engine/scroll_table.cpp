@@ -13,10 +13,9 @@ namespace tables {
 namespace keys = screen::keys;
 using records::ClearTo;
 
-std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
-                                    std::vector<screen::Item> shown) {
-    shown.push_back(screen::Point{.row = rows.first, .col = cols.first, .height = 1,
-                                  .width = cols.last - cols.first + 1});
+std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight, std::vector<screen::Item> shown) {
+    shown.push_back(
+        screen::Point{.row = rows.first, .col = cols.first, .height = 1, .width = cols.last - cols.first + 1});
     return {
         kit::paint(rows, cols, kit::PAGE_ROWS),
         screen::Placeholder{.row = rows.first, .col = cols.first},
@@ -271,9 +270,7 @@ void ScrollTable::run() {
 // True when the table is left (a pick).
 bool ScrollTable::act(int key, Shown shown) {
     switch (key) {
-    case keys::INS:
-        view_.add();
-        break;
+    case keys::INS: view_.add(); break;
     case keys::ENTER:
     case keys::F10: {
         bool read = read_highlighted();
@@ -354,8 +351,7 @@ bool ScrollTable::act(int key, Shown shown) {
         }
         highlight() = 1;
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -56,9 +56,9 @@ struct TableDef {
     records::RecordFile& (*file)() = nullptr;
     records::Key key{};
     int page_size = 1;
-    std::vector<Column> columns{};      // a page entry keeps them and the key's fields (table_entry.h)
-    void (*form)() = nullptr;           // the add/change/delete form
-    void (*help)() = nullptr;           // F1 (alerted only when given)
+    std::vector<Column> columns{};  // a page entry keeps them and the key's fields (table_entry.h)
+    void (*form)() = nullptr;       // the add/change/delete form
+    void (*help)() = nullptr;       // F1 (alerted only when given)
 };
 
 // The point field over the page rows.
@@ -68,8 +68,7 @@ inline constexpr int POINT_FIELD = 3;
 // page rows' colour, the two leading placeholders at their first cell and
 // the rows' repeat group, indexed by `highlight`, holding the columns shown
 // (display fields at the first row) and the point field's bar across them.
-std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight,
-                                    std::vector<screen::Item> shown);
+std::vector<screen::Item> page_rows(kit::Rows rows, kit::Cols cols, int& highlight, std::vector<screen::Item> shown);
 
 // What a table varies; each policy left out is the lookup tables' own.
 // The policies must outlive the call of the table.

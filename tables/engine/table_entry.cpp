@@ -21,7 +21,8 @@ screen::Var buffer_var(records::File file, const records::FieldDef& field) {
 
 TableEntry table_entry(const TableDef& def) {
     const screen::Window& w = *def.window;
-    if (screen::field_count(w) != POINT_FIELD || !std::holds_alternative<screen::Placeholder>(*screen::field_item(w, 1)) ||
+    if (screen::field_count(w) != POINT_FIELD ||
+        !std::holds_alternative<screen::Placeholder>(*screen::field_item(w, 1)) ||
         !std::holds_alternative<screen::Placeholder>(*screen::field_item(w, 2)) ||
         !std::holds_alternative<screen::Point>(*screen::field_item(w, POINT_FIELD)))
         throw std::logic_error("a table window's fields are two placeholders and the point field");
@@ -32,17 +33,15 @@ TableEntry table_entry(const TableDef& def) {
 
     const auto in_file = [&](const screen::Var& var) {
         const records::FileDef& d = records::file_def(file);
-        return std::any_of(d.fields.begin(), d.fields.end(), [&](const records::FieldDef& f) {
-            return screen::same_storage(buffer_var(file, f), var);
-        });
+        return std::any_of(d.fields.begin(), d.fields.end(),
+                           [&](const records::FieldDef& f) { return screen::same_storage(buffer_var(file, f), var); });
     };
     for (const Column& c : def.columns) {
         if (!screen::has_display(*def.window, c.id))
             throw std::logic_error("a table column shows a display field that its window lacks");
         if (!in_file(c.var)) throw std::logic_error("a table column shows a variable that is not a field of its file");
-        const auto kept = std::find_if(entry.fields.begin(), entry.fields.end(), [&](const EntryField& f) {
-            return screen::same_storage(f.var, c.var);
-        });
+        const auto kept = std::find_if(entry.fields.begin(), entry.fields.end(),
+                                       [&](const EntryField& f) { return screen::same_storage(f.var, c.var); });
         if (kept != entry.fields.end()) {
             entry.column_fields.push_back(static_cast<int>(kept - entry.fields.begin()));
         } else {

@@ -70,8 +70,8 @@ TEST(VersionTextTest, NamesTheProgramTheCompanionsAndTheLibraries) {
     std::istringstream lines(program);
     std::string line;
     std::vector<std::string> words;
-    while (std::getline(lines, line)) words.push_back(line.substr(0, line.find(' ')) + " " +
-                                                      (line.find('.') != std::string::npos ? "x.y" : "?"));
+    while (std::getline(lines, line))
+        words.push_back(line.substr(0, line.find(' ')) + " " + (line.find('.') != std::string::npos ? "x.y" : "?"));
     EXPECT_EQ(words, (std::vector<std::string>{"carledger x.y", "SQLite x.y", "ncurses x.y"})) << program;
     EXPECT_EQ(program.back(), '\n');
 }

@@ -34,10 +34,12 @@ protected:
 
 TEST_F(DiskFaultTest, RetryAfterAFailedWriteStoresTheRecordOnce) {
     h.checkpoint([&] {
-        EXPECT_EQ(h.text(9, 14, 30), "Error on disk C: during write ");
-        EXPECT_EQ(h.attr(9, 14), 0x4F);
-        EXPECT_EQ(h.text(11, 14, 7), "Action:");
-    }).type("x").type("r");  // x is not a choice: it beeps
+         EXPECT_EQ(h.text(9, 14, 30), "Error on disk C: during write ");
+         EXPECT_EQ(h.attr(9, 14), 0x4F);
+         EXPECT_EQ(h.text(11, 14, 7), "Action:");
+     })
+        .type("x")
+        .type("r");  // x is not a choice: it beeps
     records::testing::arm_disk_fault({.on = FaultOn::Write, .after = 0, .count = 1});
     records::SCA.SCALE = "HO";
     records::SCALES().add();

@@ -40,8 +40,8 @@ void run_sql(const char* file, const char* sql) {
 
 // Makes the four files as a first start would, then lets them go.
 void make_files() {
-    for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES,
-                            records::File::ROADNAME}) {
+    for (records::File f :
+         {records::File::RRCAT, records::File::ROSTER, records::File::SCALES, records::File::ROADNAME}) {
         records::file(f).create();
         ASSERT_EQ(records::error_code(), 0) << records::file(f).name();
     }
@@ -61,11 +61,11 @@ protected:
 
 TEST_F(StartupTest, AnEmptyFolderGetsFourEmptyFilesAndTheMainMenu) {
     h.checkpoint([&] {
-        for (const char* name : {"RRCAT.DAT", "ROSTER.DAT", "SCALES.DAT", "ROADNAME.DAT"})
-            EXPECT_TRUE(fs::exists(name)) << name;
-        EXPECT_EQ(h.text(3, 30, 23), "CARLEDGER - Version 1.1");
-        EXPECT_EQ(h.attr(3, 30), 0x4F);
-    }).key(ESC);
+         for (const char* name : {"RRCAT.DAT", "ROSTER.DAT", "SCALES.DAT", "ROADNAME.DAT"})
+             EXPECT_TRUE(fs::exists(name)) << name;
+         EXPECT_EQ(h.text(3, 30, 23), "CARLEDGER - Version 1.1");
+         EXPECT_EQ(h.attr(3, 30), 0x4F);
+     }).key(ESC);
 
     program_body();
 
@@ -82,14 +82,14 @@ TEST_F(StartupTest, FilesOpenInTheirFixedOrderAndAStopHaltsTheRest) {
     const std::string before = file_bytes("SCALES.DAT");
 
     h.checkpoint([&] {
-        EXPECT_TRUE(fs::exists("RRCAT.DAT"));
-        EXPECT_TRUE(fs::exists("ROSTER.DAT"));
-        EXPECT_FALSE(fs::exists("ROADNAME.DAT"));
-        EXPECT_EQ(stop_message().substr(0, 32), "'Cannot Open SCALES.DAT - Error:");
-        // The status line of the file being opened stays beneath the window.
-        EXPECT_EQ(h.row_text(25), screen::centre("OPENING FILE: SCALES.DAT", 80));
-        EXPECT_TRUE(h.all_attr(25, 1, 1, 80, 0x07));
-    }).key(ESC);
+         EXPECT_TRUE(fs::exists("RRCAT.DAT"));
+         EXPECT_TRUE(fs::exists("ROSTER.DAT"));
+         EXPECT_FALSE(fs::exists("ROADNAME.DAT"));
+         EXPECT_EQ(stop_message().substr(0, 32), "'Cannot Open SCALES.DAT - Error:");
+         // The status line of the file being opened stays beneath the window.
+         EXPECT_EQ(h.row_text(25), screen::centre("OPENING FILE: SCALES.DAT", 80));
+         EXPECT_TRUE(h.all_attr(25, 1, 1, 80, 0x07));
+     }).key(ESC);
 
     EXPECT_THROW(program_body(), screen::EndProgram);
     EXPECT_EQ(file_bytes("SCALES.DAT"), before);
@@ -232,9 +232,7 @@ TEST_F(StartupTest, ALogOfAnotherFileStopsStartUpAndIsLeftAsItWas) {
     sqlite3_close(db);
     const std::string file = file_bytes("ROADNAME.DAT"), log = file_bytes("ROADNAME.DAT-wal");
 
-    auto refused = [&] {
-        EXPECT_EQ(h.text(13, 18, 46), "'Cannot Open ROADNAME.DAT - Error: INVALID REC");
-    };
+    auto refused = [&] { EXPECT_EQ(h.text(13, 18, 46), "'Cannot Open ROADNAME.DAT - Error: INVALID REC"); };
     h.checkpoint(refused).key(ENTER).checkpoint(refused).key(ESC);
     EXPECT_THROW(program_body(), screen::EndProgram);
     EXPECT_TRUE(h.script_done());
@@ -247,9 +245,7 @@ TEST_F(StartupTest, ALogOfAnotherFileStopsStartUpAndIsLeftAsItWas) {
 // the file and says so; the link stays.
 TEST_F(StartupTest, ALinkToAFolderThatIsNotThereStopsStartUpAndStays) {
     fs::create_symlink("/not/mounted/ROSTER.DAT", "ROSTER.DAT");
-    auto refused = [&] {
-        EXPECT_EQ(h.text(13, 18, 46), "'Cannot Create ROSTER.DAT - Error: PATH NOT FO");
-    };
+    auto refused = [&] { EXPECT_EQ(h.text(13, 18, 46), "'Cannot Create ROSTER.DAT - Error: PATH NOT FO"); };
     h.checkpoint(refused).key(ESC);
     EXPECT_THROW(program_body(), screen::EndProgram);
     EXPECT_TRUE(fs::is_symlink("ROSTER.DAT"));
@@ -263,9 +259,18 @@ public:
     explicit RefusingFile(int open_code) : open_code_(open_code) {}
     int opens = 0, creates = 0, builds = 0;
 
-    void open() override { ++opens; records::set_error(open_code_); }
-    void create() override { ++creates; records::set_error(records::ACCESS_DENIED); }
-    void build_keys() override { ++builds; records::set_error(records::ACCESS_DENIED); }
+    void open() override {
+        ++opens;
+        records::set_error(open_code_);
+    }
+    void create() override {
+        ++creates;
+        records::set_error(records::ACCESS_DENIED);
+    }
+    void build_keys() override {
+        ++builds;
+        records::set_error(records::ACCESS_DENIED);
+    }
     void close() override {}
     std::string name() const override { return "SCALES.DAT"; }
     void set(records::Key) override {}
@@ -315,18 +320,17 @@ TEST_P(StartupRefusal, StopsWithTheMessageAgainOnEnterAndNeverTriesTheFileAgain)
     EXPECT_EQ(end_note(), "");  // not another copy's lock
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, StartupRefusal,
-    ::testing::Values(
-        RefusalCase{"CreateFails", records::FILE_NOT_FOUND, "'Cannot Create SCALES.DAT - Error: ACCESS DENI", 1, 0},
-        RefusalCase{"BuildFails", records::KEY_FILE_MUST_BE_REBUILT,
-                    "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
-        RefusalCase{"DamagedKeyBuildFails", records::INVALID_KEY_FILE,
-                    "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
-        RefusalCase{"OtherOpenError", records::TOO_MANY_OPEN_FILES,
-                    "'Cannot Open SCALES.DAT - Error: TOO MANY OPEN", 0, 0},
-        RefusalCase{"AccessDeniedWithoutALock", records::ACCESS_DENIED,
-                    "'Cannot Open SCALES.DAT - Error: ACCESS DENIED'", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refusals, StartupRefusal,
+                         ::testing::Values(RefusalCase{"CreateFails", records::FILE_NOT_FOUND,
+                                                       "'Cannot Create SCALES.DAT - Error: ACCESS DENI", 1, 0},
+                                           RefusalCase{"BuildFails", records::KEY_FILE_MUST_BE_REBUILT,
+                                                       "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
+                                           RefusalCase{"DamagedKeyBuildFails", records::INVALID_KEY_FILE,
+                                                       "'Cannot Build SCALES.DAT - Error: ACCESS DENIE", 0, 1},
+                                           RefusalCase{"OtherOpenError", records::TOO_MANY_OPEN_FILES,
+                                                       "'Cannot Open SCALES.DAT - Error: TOO MANY OPEN", 0, 0},
+                                           RefusalCase{"AccessDeniedWithoutALock", records::ACCESS_DENIED,
+                                                       "'Cannot Open SCALES.DAT - Error: ACCESS DENIED'", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -91,7 +91,6 @@ protected:
         }
         return out;
     }
-
 };
 
 }  // namespace csv::test

@@ -21,9 +21,9 @@ TEST_F(CsvFolder, ExportWritesTheRosterByRecordNumberWithValuesAsASpreadsheetRea
     ROSTER().get(ROS_AUTONUMBER);
     ROS.PROMFGR = "ACF";
     ROS.PRONUMBER.units = -42;
-    ROS.COST.units = 123456;           // 1234.56
-    ROS.CURRENTVALUE.units = -5;       // -0.05
-    ROS.MODPAINT = "Caf\x82 \xC9";     // code page 437: e acute, a box corner
+    ROS.COST.units = 123456;        // 1234.56
+    ROS.CURRENTVALUE.units = -5;    // -0.05
+    ROS.MODPAINT = "Caf\x82 \xC9";  // code page 437: e acute, a box corner
     ROS.MODMODEL = "40' BOX, \"OLD\"";
     std::string notes(180, ' ');
     notes.replace(0, 9, "WEATHERED");

@@ -100,14 +100,22 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
          "ROSTER.DAT has the columns RECORDNUMBER, ",
          true},
         {"control bytes in a value",
-         [] { write_file("in.csv", HEAD + "\nBOX CAR,HO,A\xC2\x9B" "2J,B,ATSF,\"7\x1B[2J\x1B]0;x\x07\"\n"); },
+         [] {
+             write_file("in.csv", HEAD +
+                                      "\nBOX CAR,HO,A\xC2\x9B"
+                                      "2J,B,ATSF,\"7\x1B[2J\x1B]0;x\x07\"\n");
+         },
          {"import", "ROSTER", "in.csv"},
          "carledger-csv: nothing was imported; in.csv has 2 problems:\n"
          "  line 2, column 3 (MODMFGR): holds a control character (U+009B)\n"
          "  line 2, column 6 (MODNUMBER): \"7U+001B[2JU+001B]0;xU+0007\" is not a number\n"},
-        {"control bytes in the path", [] {}, {"import", "ROSTER", "in\x1B[2J.csv"},
+        {"control bytes in the path",
+         [] {},
+         {"import", "ROSTER", "in\x1B[2J.csv"},
          "carledger-csv: inU+001B[2J.csv does not exist\n"},
-        {"a folder", [] { std::filesystem::create_directory("d.csv"); }, {"import", "ROSTER", "d.csv"},
+        {"a folder",
+         [] { std::filesystem::create_directory("d.csv"); },
+         {"import", "ROSTER", "d.csv"},
          "carledger-csv: d.csv is a folder\n"},
         {"a missing file", [] {}, {"import", "ROSTER", "absent.csv"}, "carledger-csv: absent.csv does not exist\n"},
         {"an unreadable file",
@@ -115,18 +123,27 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
              write_file("locked.csv", HEAD + "\n" + GOOD + "\n");
              ::chmod("locked.csv", 0);
          },
-         {"import", "ROSTER", "locked.csv"}, "carledger-csv: locked.csv may not be read\n", false, true},
-        {"a pipe", [] { ::mkfifo("fifo.csv", 0644); }, {"import", "ROSTER", "fifo.csv"},
+         {"import", "ROSTER", "locked.csv"},
+         "carledger-csv: locked.csv may not be read\n",
+         false,
+         true},
+        {"a pipe",
+         [] { ::mkfifo("fifo.csv", 0644); },
+         {"import", "ROSTER", "fifo.csv"},
          "carledger-csv: fifo.csv is not a regular file\n"},
-        {"an empty file", [] { write_file("empty.csv", ""); }, {"import", "ROSTER", "empty.csv"},
+        {"an empty file",
+         [] { write_file("empty.csv", ""); },
+         {"import", "ROSTER", "empty.csv"},
          "carledger-csv: nothing was imported; empty.csv has 1 problem:\n  line 1: no header row\n"},
-        {"blank lines only", [] { write_file("blank.csv", "\r\n\r\n"); }, {"import", "ROSTER", "blank.csv"},
+        {"blank lines only",
+         [] { write_file("blank.csv", "\r\n\r\n"); },
+         {"import", "ROSTER", "blank.csv"},
          "carledger-csv: nothing was imported; blank.csv has 1 problem:\n  line 1: no header row\n"},
         {"a full disk",
          [] {
              write_file("in.csv", HEAD + "\n" + GOOD + "\n");
-             records::testing::arm_disk_fault({.on = records::testing::FaultOn::Write, .count = 1 << 30,
-                                               .disk_full = true});
+             records::testing::arm_disk_fault(
+                 {.on = records::testing::FaultOn::Write, .count = 1 << 30, .disk_full = true});
          },
          {"import", "ROSTER", "in.csv"},
          // The backup set before the import finds the disk full first.
@@ -136,8 +153,8 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
          [] {
              std::filesystem::remove("ROSTER.DAT");
              write_file("in.csv", HEAD + "\n" + GOOD + "\n");
-             records::testing::arm_disk_fault({.on = records::testing::FaultOn::Write, .count = 1 << 30,
-                                               .disk_full = true});
+             records::testing::arm_disk_fault(
+                 {.on = records::testing::FaultOn::Write, .count = 1 << 30, .disk_full = true});
          },
          {"import", "ROSTER", "in.csv"},
          "carledger-csv: BACKUP NOT MADE: DISK FULL\n"
@@ -147,22 +164,28 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
              write_file("in.csv", HEAD + "\n" + GOOD + "\n");
              records::testing::arm_disk_fault({.on = records::testing::FaultOn::Read, .count = 1 << 30});
          },
-         {"import", "ROSTER", "in.csv"}, "the disk failed (a read error)", true},
+         {"import", "ROSTER", "in.csv"},
+         "the disk failed (a read error)",
+         true},
         {"a folder it may not write in",
          [this] {
              write_file("in.csv", HEAD + "\n" + GOOD + "\n");
              ::chmod(dir().c_str(), 0555);
          },
-         {"import", "ROSTER", "in.csv"}, "carledger-csv: Cannot Open RRCAT.DAT - may not write in this folder\n",
-         false, true},
-        {"a field of 10 MB", [&] { write_file("in.csv", HEAD + "\nBOX CAR,HO," + ten_mb + ",B,ATSF,1\n"); },
+         {"import", "ROSTER", "in.csv"},
+         "carledger-csv: Cannot Open RRCAT.DAT - may not write in this folder\n",
+         false,
+         true},
+        {"a field of 10 MB",
+         [&] { write_file("in.csv", HEAD + "\nBOX CAR,HO," + ten_mb + ",B,ATSF,1\n"); },
          {"import", "ROSTER", "in.csv"},
          "carledger-csv: nothing was imported; in.csv has 1 problem:\n"
-         "  line 2, column 3 (MODMFGR): \"" + std::string(60, 'A') + "...\" is longer than 20 characters\n"},
-        {"a header name of 10 MB", [&] { write_file("in.csv", HEAD + "," + ten_mb + "\n" + GOOD + ",\n"); },
+         "  line 2, column 3 (MODMFGR): \"" +
+             std::string(60, 'A') + "...\" is longer than 20 characters\n"},
+        {"a header name of 10 MB",
+         [&] { write_file("in.csv", HEAD + "," + ten_mb + "\n" + GOOD + ",\n"); },
          {"import", "ROSTER", "in.csv"},
-         "\n  line 1, column 7 (" + std::string(60, 'A') + "...): unknown column \"" + std::string(60, 'A') +
-             "...\"; ",
+         "\n  line 1, column 7 (" + std::string(60, 'A') + "...): unknown column \"" + std::string(60, 'A') + "...\"; ",
          true},
     };
     for (const Case& c : cases) {
@@ -180,8 +203,10 @@ TEST_F(HostileInput, EachIsRefusedInPlainLinesWithItsCauseAndTheFilesStayAsTheyW
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(has_control_bytes(r.err)) << ::testing::PrintToString(r.err);
         EXPECT_LT(r.err.size(), 1000u);
-        if (c.part) EXPECT_NE(r.err.find(c.message), std::string::npos) << ::testing::PrintToString(r.err);
-        else EXPECT_EQ(r.err, c.message);
+        if (c.part)
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << ::testing::PrintToString(r.err);
+        else
+            EXPECT_EQ(r.err, c.message);
         EXPECT_TRUE(folder() == before);
         EXPECT_FALSE(std::filesystem::exists("ROSTER.DAT-wal"));
     }
@@ -199,7 +224,9 @@ TEST_F(HostileInput, ControlBytesOnTheCommandLineAreShownEscaped) {
     Outcome r = run({"export", "\x1B[2J"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "carledger-csv: no record file is called U+001B[2J");
-    r = run({"--\x9B" "2J"});
+    r =
+        run({"--\x9B"
+             "2J"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "carledger-csv: unknown option --U+FFFD2J");
 }

@@ -95,7 +95,7 @@ TEST_F(CsvFolder, MoneyMayHaveADollarSignThousandsCommasAndBlanks) {
     struct Case {
         const char* cell;
         std::int64_t cents;
-        const char* reason;   // "": taken
+        const char* reason;  // "": taken
     };
     const Case cases[] = {
         {"$1,200.00", 120000, ""},
@@ -133,13 +133,16 @@ TEST_F(CsvFolder, MoneyMayHaveADollarSignThousandsCommasAndBlanks) {
         close_all();
     }
     // The value takes it too; the export stays plain; a road number does not.
-    write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
-                         "BOX CAR,HO,A,B,ATSF,\"$1,200\",\"$1,200\"\nBOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
+    write_file("in.csv",
+               "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
+               "BOX CAR,HO,A,B,ATSF,\"$1,200\",\"$1,200\"\nBOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
     Outcome r = run({"import", "ROSTER", "in.csv"});
-    EXPECT_EQ(r.err, "carledger-csv: nothing was imported; in.csv has 1 problem:\n"
-                     "  line 2, column 6 (MODNUMBER): \"$1,200\" is not a number\n");
-    write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
-                         "BOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
+    EXPECT_EQ(r.err,
+              "carledger-csv: nothing was imported; in.csv has 1 problem:\n"
+              "  line 2, column 6 (MODNUMBER): \"$1,200\" is not a number\n");
+    write_file("in.csv",
+               "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,CURRENTVALUE\n"
+               "BOX CAR,HO,A,B,ATSF,5,\"$1,200\"\n");
     std::filesystem::remove("ROSTER.DAT");
     r = run({"import", "ROSTER", "in.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -245,8 +248,7 @@ TEST_F(CsvFolder, EveryRefusalNamesItsLineColumnAndReason) {
         Outcome r = run({"import", "ROSTER", "in.csv"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-                  "carledger-csv: nothing was imported; in.csv has 1 problem:");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "carledger-csv: nothing was imported; in.csv has 1 problem:");
         EXPECT_NE(r.err.find("\n  " + c.problem), std::string::npos) << r.err;
         EXPECT_EQ(roster(), "5:BOX CAR/HO/ATSF/1/ATHEARN/40FT BOX ");
     }
@@ -294,7 +296,8 @@ TEST_F(CsvFolder, AddLookupsAddsEachMissingValueOnceAndARailroadTakesItsNameOrIt
 TEST_F(CsvFolder, AddLookupsStillRefusesABlankValueAndAddsNothingThen) {
     make_lookups();
     const std::string before = bytes_of("RRCAT.DAT");
-    write_file("in.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER\nFLAT CAR,HO,A,B,ATSF,1\n,HO,A,B,ATSF,2\n");
+    write_file("in.csv",
+               "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER\nFLAT CAR,HO,A,B,ATSF,1\n,HO,A,B,ATSF,2\n");
     Outcome r = run({"import", "ROSTER", "in.csv", "--add-lookups"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("  line 3, column 1 (CATEGORY): is blank; a blank category-type cannot be added to RRCAT.DAT"),

@@ -75,9 +75,7 @@ TEST_F(ProgressLine, OnATerminalRowsDoneOfRowsAreRedrawnInPlaceAndGoneAtTheEnd) 
         << ::testing::PrintToString(shown);
 }
 
-TEST_F(ProgressLine, ElsewhereNothingIsShown) {
-    EXPECT_EQ(standard_error_of_a_run(false), "");
-}
+TEST_F(ProgressLine, ElsewhereNothingIsShown) { EXPECT_EQ(standard_error_of_a_run(false), ""); }
 
 }  // namespace
 }  // namespace csv::test

@@ -32,8 +32,9 @@ protected:
         ROSTER().put();
         add_roster(2, "CABOOSE", "N", "UP", 102);
         close_all();
-        write_file("more.csv", "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,NOTES\n"
-                               "TANK CAR,O,LIONEL,TANK,UP,103,new car\n");
+        write_file("more.csv",
+                   "CATEGORY,MODSCALE,MODMFGR,MODMODEL,MODROAD,MODNUMBER,NOTES\n"
+                   "TANK CAR,O,LIONEL,TANK,UP,103,new car\n");
     }
     void TearDown() override {
         unsetenv(BACKUPS_SETTING);
@@ -66,13 +67,13 @@ TEST_F(Restore, AnImportMakesASetBeforeItWritesAndTheListShowsItsCounts) {
 
     Outcome list = run({"restore"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out,
-              "SET                    RRCAT  ROSTER   NOTES  SCALES  ROADNAME       ROOM\n" +
-                  (first + std::string(20 - first.size(), ' ')) + "       3       2       1       3         2     " +
-                  std::to_string((backup_sets()[0].bytes + 1023) / 1024) + " KB\n" +
-                  (sets()[1] + std::string(20 - sets()[1].size(), ' ')) +
-                  "       3       3       2       3         2     " +
-                  std::to_string((backup_sets()[1].bytes + 1023) / 1024) + " KB\n");
+    EXPECT_EQ(list.out, "SET                    RRCAT  ROSTER   NOTES  SCALES  ROADNAME       ROOM\n" +
+                            (first + std::string(20 - first.size(), ' ')) +
+                            "       3       2       1       3         2     " +
+                            std::to_string((backup_sets()[0].bytes + 1023) / 1024) + " KB\n" +
+                            (sets()[1] + std::string(20 - sets()[1].size(), ' ')) +
+                            "       3       3       2       3         2     " +
+                            std::to_string((backup_sets()[1].bytes + 1023) / 1024) + " KB\n");
 
     // A file the import does not need is copied through a connection of its
     // own, which leaves nothing beside it.

@@ -11,9 +11,11 @@ using namespace records;
 TEST_F(CsvFolder, ExportImportIntoAnEmptyFolderAndExportAgainGiveTheSameFiles) {
     make_lookups();
     RRCAT().open();
-    CAT.CATEGORY = "\x8E" "BERGANG \xB0\xB1";  // code page 437 letters and shades
+    CAT.CATEGORY =
+        "\x8E"
+        "BERGANG \xB0\xB1";  // code page 437 letters and shades
     RRCAT().add();
-    CAT.CATEGORY = "BOX CAR";                    // a repeat
+    CAT.CATEGORY = "BOX CAR";  // a repeat
     RRCAT().add();
     close_all();
     ROSTER().create();

@@ -28,10 +28,10 @@ TEST_F(CsvFolder, WhileTheProgramHoldsTheFilesBothCommandsAreRefusedAndNothingCh
     {
         harness::HeldFiles held;
         ASSERT_TRUE(held.opened());
-        for (const std::vector<std::string>& args : {std::vector<std::string>{"export"},
-                                                       std::vector<std::string>{"export", "SCALES"},
-                                                       std::vector<std::string>{"import", "ROSTER", "in.csv"},
-                                                       std::vector<std::string>{"import", "RRCAT", "in.csv"}}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"export"}, std::vector<std::string>{"export", "SCALES"},
+              std::vector<std::string>{"import", "ROSTER", "in.csv"},
+              std::vector<std::string>{"import", "RRCAT", "in.csv"}}) {
             Outcome r = run(args);
             EXPECT_EQ(r.status, 1) << args[0];
             EXPECT_EQ(r.err, "carledger-csv: the record files are in use\n") << args[0];
@@ -47,7 +47,8 @@ TEST_F(CsvFolder, AForeignOrDamagedFileIsRefusedAsTheProgramRefusesItAndLeftUnto
     auto foreign_database = [] {
         sqlite3* db = nullptr;
         sqlite3_open("ROSTER.DAT", &db);
-        sqlite3_exec(db, "CREATE TABLE invoices (id INTEGER PRIMARY KEY, total REAL); INSERT INTO invoices VALUES (1, 2.5)",
+        sqlite3_exec(db,
+                     "CREATE TABLE invoices (id INTEGER PRIMARY KEY, total REAL); INSERT INTO invoices VALUES (1, 2.5)",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
@@ -157,8 +158,8 @@ TEST_F(CsvFolder, AnImportKilledAtAnyMomentLeavesEachFileAsItWasOrWithTheWholeIm
         if (WIFEXITED(status)) {
             EXPECT_EQ(WEXITSTATUS(status), 0);
             ++finished;
-        }
-        else ++kills;
+        } else
+            ++kills;
         std::vector<std::string> now = exports();
         for (std::size_t i = 0; i < now.size(); ++i) {
             EXPECT_TRUE(now[i] == before[i] || now[i] == after[i])

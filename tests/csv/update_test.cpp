@@ -82,9 +82,9 @@ TEST_F(Update, ASheetWithThreeRowsChangedAndTwoAddedIsCheckedByADryRunAndThenUpd
     ASSERT_EQ(t.size(), 9u);
     const std::size_t number = column(t, "RECORDNUMBER"), paint = column(t, "MODPAINT"), cost = column(t, "COST"),
                       notes = column(t, "NOTES");
-    t[2][paint] = "Boxcar Red";        // record 2
-    t[5][cost] = "$1,200.00";          // record 5
-    t[7][notes] = "new couplers";      // record 7
+    t[2][paint] = "Boxcar Red";    // record 2
+    t[5][cost] = "$1,200.00";      // record 5
+    t[7][notes] = "new couplers";  // record 7
     for (int i = 0; i < 2; ++i) {
         std::vector<std::string> added = t[1];
         added[number] = "";
@@ -162,7 +162,8 @@ TEST_F(Update, LookupFilesUpdateByTheirKeyTheNthRowOfAValueGoingWithItsNthRecord
     Outcome r = run({"import", "RRCAT", "cats.csv", "--update"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "RRCAT.DAT: 0 changed, 1 added, 4 unchanged\n");
-    write_file("roads.csv", "RPTMARK,ROADNAMES\nATSF,ATCHISON TOPEKA & SANTA FE\nUP,UNION PACIFIC\nSP,SOUTHERN PACIFIC\n");
+    write_file("roads.csv",
+               "RPTMARK,ROADNAMES\nATSF,ATCHISON TOPEKA & SANTA FE\nUP,UNION PACIFIC\nSP,SOUTHERN PACIFIC\n");
     r = run({"import", "ROADNAME", "roads.csv", "--update"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "ROADNAME.DAT: 1 changed, 1 added, 1 unchanged\n");

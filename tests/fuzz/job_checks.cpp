@@ -11,8 +11,7 @@ namespace {
 // The print procedure open innermost, if any.
 Proc printing() {
     const std::vector<Proc>& open = open_procedures();
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
-        switch (*it) {
+    for (auto it = open.rbegin(); it != open.rend(); ++it) switch (*it) {
         case Proc::SHORTCATLIST:
         case Proc::SHORTMRRLIST:
         case Proc::RPT_CATTYPE:
@@ -37,8 +36,8 @@ bool CheckingPrinter::submit(std::string_view bytes) {
     paper_out_ = false;
     ++jobs;
     const Proc from = printing();
-    const std::string who = from == Proc::COUNT ? std::string("a job from no print procedure")
-                                                : std::string(name_of(from));
+    const std::string who =
+        from == Proc::COUNT ? std::string("a job from no print procedure") : std::string(name_of(from));
     if (from == Proc::COUNT) problems.push_back(who);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
@@ -52,8 +51,8 @@ bool CheckingPrinter::submit(std::string_view bytes) {
     if (from == Proc::SHORTFORMPRT || from == Proc::PRTSCREEN) {
         // One page at most, a form feed only where it ends.
         const std::size_t first = bytes.find('\f');
-        if (feeds >= 66 || (first != std::string_view::npos &&
-                            bytes.find_first_not_of('\r', first + 1) != std::string_view::npos))
+        if (feeds >= 66 ||
+            (first != std::string_view::npos && bytes.find_first_not_of('\r', first + 1) != std::string_view::npos))
             problems.push_back(who + ": the print-out is not one page");
         if (from == Proc::SHORTFORMPRT && !form_feed) problems.push_back(who + ": the page is not ended");
     } else if (from != Proc::COUNT) {

@@ -31,7 +31,7 @@ public:
     long jobs = 0;
     long failed = 0;  // submits refused on purpose
     std::vector<std::string> problems;
-    std::string where;  // the job that made the first problem
+    std::string where;                      // the job that made the first problem
     std::function<std::string()> describe;  // where the program stands
 
 private:

@@ -67,7 +67,8 @@ bool shown(std::string_view text) {
     std::string row;
     for (int r = 0; r < platform::ROWS; ++r) {
         row.clear();
-        for (int c = 0; c < platform::COLS; ++c) row += static_cast<char>(cells[static_cast<std::size_t>(r * platform::COLS + c)].ch);
+        for (int c = 0; c < platform::COLS; ++c)
+            row += static_cast<char>(cells[static_cast<std::size_t>(r * platform::COLS + c)].ch);
         if (row.find(text) != std::string::npos) return true;
     }
     return false;
@@ -78,7 +79,8 @@ std::string screen_dump() {
     const platform::Cells& cells = screen::cells();
     for (int r = 0; r < platform::ROWS; ++r) {
         std::string row;
-        for (int c = 0; c < platform::COLS; ++c) row += static_cast<char>(cells[static_cast<std::size_t>(r * platform::COLS + c)].ch);
+        for (int c = 0; c < platform::COLS; ++c)
+            row += static_cast<char>(cells[static_cast<std::size_t>(r * platform::COLS + c)].ch);
         out += "  |" + harness::utf8_of(row) + "|\n";
     }
     return out;
@@ -90,8 +92,8 @@ struct RunResult {
     long window_ends = 0;  // the program ended through the device-error window's Abort
     long hangs = 0;
     long problems = 0;
-    long edits = 0;    // other tools' edits between runs of the program
-    long damages = 0;  // keys damaged between runs
+    long edits = 0;        // other tools' edits between runs of the program
+    long damages = 0;      // keys damaged between runs
     long disk_faults = 0;  // faults armed
     int files_changed = 0;
 };
@@ -138,7 +140,8 @@ RunResult run(std::uint64_t seed, long key_count, bool damage, bool disk_faults,
     keyboard.on_key = [&] {
         if (disk_faults && faults() % 300 == 0) {
             const auto on = static_cast<records::testing::FaultOn>(faults() % 3);
-            records::testing::arm_disk_fault({.on = on, .after = static_cast<int>(faults() % 6),
+            records::testing::arm_disk_fault({.on = on,
+                                              .after = static_cast<int>(faults() % 6),
                                               .count = 1 + static_cast<int>(faults() % 3),
                                               .disk_full = faults() % 4 == 0});
             fault_armed = true;
@@ -210,14 +213,16 @@ RunResult run(std::uint64_t seed, long key_count, bool damage, bool disk_faults,
 
     for (int i = 0; i < 4; ++i)
         if (file_bytes(names[i]) != before[static_cast<std::size_t>(i)]) ++result.files_changed;
-    for (int i = 0; i < PROC_COUNT; ++i) coverage[static_cast<std::size_t>(i)] += entries()[static_cast<std::size_t>(i)];
+    for (int i = 0; i < PROC_COUNT; ++i)
+        coverage[static_cast<std::size_t>(i)] += entries()[static_cast<std::size_t>(i)];
     result.keys = keyboard.keys_read();
     result.problems = static_cast<long>(problems.size());
-    std::printf("seed %llu: %ld keys, %ld program starts, %ld steers, %ld adds, %ld changes, %ld deletes reported, "
-                "%ld jobs printed, %ld refused, %ld ends by Abort, %ld other tools' edits, %ld keys damaged, %ld disk faults armed, %d files changed, %ld faults\n",
-                static_cast<unsigned long long>(seed), result.keys, result.sessions, keyboard.steers(), model.adds,
-                model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.edits, result.damages, result.disk_faults, result.files_changed,
-                result.problems);
+    std::printf(
+        "seed %llu: %ld keys, %ld program starts, %ld steers, %ld adds, %ld changes, %ld deletes reported, "
+        "%ld jobs printed, %ld refused, %ld ends by Abort, %ld other tools' edits, %ld keys damaged, %ld disk faults armed, %d files changed, %ld faults\n",
+        static_cast<unsigned long long>(seed), result.keys, result.sessions, keyboard.steers(), model.adds,
+        model.changes, model.deletes, printer.jobs, printer.failed, result.window_ends, result.edits, result.damages,
+        result.disk_faults, result.files_changed, result.problems);
     std::fflush(stdout);
     return result;
 }
@@ -233,14 +238,22 @@ int main(int argc, char** argv) {
     bool disk_faults = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--keys" && i + 1 < argc) keys = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--runs" && i + 1 < argc) runs = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--require-coverage") require_coverage = true;
-        else if (a == "--damage-keys") damage = true;
-        else if (a == "--disk-faults") disk_faults = true;
+        if (a == "--seed" && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--keys" && i + 1 < argc)
+            keys = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--require-coverage")
+            require_coverage = true;
+        else if (a == "--damage-keys")
+            damage = true;
+        else if (a == "--disk-faults")
+            disk_faults = true;
         else {
-            std::fprintf(stderr, "usage: carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage] [--damage-keys] [--disk-faults]\n");
+            std::fprintf(
+                stderr,
+                "usage: carledger-fuzz [--seed S] [--keys N] [--runs R] [--require-coverage] [--damage-keys] [--disk-faults]\n");
             return 64;
         }
     }
@@ -255,7 +268,8 @@ int main(int argc, char** argv) {
             still = now == last ? still + 1 : 0;
             last = now;
             if (still >= 60) {
-                std::fprintf(stderr, "seed %llu: hang: the program did not come back to the keyboard for 60 s (at call %ld)\n",
+                std::fprintf(stderr,
+                             "seed %llu: hang: the program did not come back to the keyboard for 60 s (at call %ld)\n",
                              static_cast<unsigned long long>(watched_seed.load()), now);
                 std::_Exit(3);
             }
@@ -276,7 +290,8 @@ int main(int argc, char** argv) {
     std::printf("procedures entered:");
     std::string missing;
     for (int i = 0; i < PROC_COUNT; ++i) {
-        std::printf(" %s %ld", std::string(name_of(static_cast<Proc>(i))).c_str(), coverage[static_cast<std::size_t>(i)]);
+        std::printf(" %s %ld", std::string(name_of(static_cast<Proc>(i))).c_str(),
+                    coverage[static_cast<std::size_t>(i)]);
         if (coverage[static_cast<std::size_t>(i)] == 0) (missing += " ") += name_of(static_cast<Proc>(i));
     }
     std::printf("\ntotal: %ld runs, %ld keys, %ld faults, %ld hangs, %ld files changed%s%s\n", runs, total_keys, faults,

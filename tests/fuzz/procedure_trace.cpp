@@ -48,8 +48,8 @@ void traced(Proc p, void (*real)()) {
 
 // The wrappers the linker puts in place of each procedure: __wrap_X is
 // called where the program calls X, __real_X is the procedure itself.
-#define FUZZ_PROC_WRAP(name, length)                                        \
-    extern "C" void __real__Z##length##name##v();                            \
-    extern "C" void __wrap__Z##length##name##v();                            \
+#define FUZZ_PROC_WRAP(name, length)              \
+    extern "C" void __real__Z##length##name##v(); \
+    extern "C" void __wrap__Z##length##name##v(); \
     extern "C" void __wrap__Z##length##name##v() { fuzz::traced(fuzz::Proc::name, &__real__Z##length##name##v); }
 TRACED_PROCEDURES(FUZZ_PROC_WRAP)

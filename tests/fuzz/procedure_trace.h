@@ -21,7 +21,7 @@ enum class Proc : int {
 #define FUZZ_PROC_ENUM(name, length) name,
     TRACED_PROCEDURES(FUZZ_PROC_ENUM)
 #undef FUZZ_PROC_ENUM
-    COUNT
+        COUNT
 };
 inline constexpr int PROC_COUNT = static_cast<int>(Proc::COUNT);
 

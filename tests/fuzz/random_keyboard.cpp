@@ -91,8 +91,8 @@ constexpr int ODD_KEYS[] = {
 
 }  // namespace
 
-RandomKeyboard::RandomKeyboard(std::uint64_t seed, long keys, harness::FakeClock& clock,
-                               std::vector<std::string> words, std::atomic<long>& progress)
+RandomKeyboard::RandomKeyboard(std::uint64_t seed, long keys, harness::FakeClock& clock, std::vector<std::string> words,
+                               std::atomic<long>& progress)
     : rng_(seed), budget_(keys), clock_(clock), words_(std::move(words)), progress_(progress) {}
 
 int RandomKeyboard::read_key() {
@@ -110,7 +110,8 @@ int RandomKeyboard::read_key() {
 
 int RandomKeyboard::key_waiting() {
     ++progress_;
-    if (++polls_ > POLL_LIMIT) stop("the keyboard was polled " + std::to_string(POLL_LIMIT) + " times without a key read");
+    if (++polls_ > POLL_LIMIT)
+        stop("the keyboard was polled " + std::to_string(POLL_LIMIT) + " times without a key read");
     if (!ahead_) ahead_ = draw();
     if (ahead_->pause > 0) {
         --ahead_->pause;

@@ -21,7 +21,7 @@ namespace {
 
 using records::ROS;
 
-constexpr std::string_view CATEGORIES[] = {"BOXCAR", "TANK CAR", "HOPPER", "CABOOSE", "LOCOMOTIVE - DIESEL",
+constexpr std::string_view CATEGORIES[] = {"BOXCAR",  "TANK CAR", "HOPPER", "CABOOSE", "LOCOMOTIVE - DIESEL",
                                            "FLATCAR", "REEFER"};
 constexpr std::string_view SCALES[] = {"HO", "N", "O", "S", "G"};
 struct Road {
@@ -197,8 +197,9 @@ std::vector<std::string> check_files(const Model& model, bool keys_damaged) {
         std::int64_t count = -1;
         c.read_integer("SELECT count(*) FROM records", records::Area::Records, count);
         const long expected = f == records::File::ROSTER ? static_cast<long>(model.roster.size())
-                                                        : model.lookups[f == records::File::RRCAT ? 0
-                                                                        : f == records::File::SCALES ? 1 : 2];
+                                                         : model.lookups[f == records::File::RRCAT    ? 0
+                                                                         : f == records::File::SCALES ? 1
+                                                                                                      : 2];
         if (count != expected)
             problems.push_back(name + ": " + std::to_string(count) + " records where the forms left " +
                                std::to_string(expected));

@@ -28,8 +28,8 @@ namespace fuzz {
 
 struct Model {
     std::map<std::int64_t, records::RosRecord> roster;  // by record number
-    long lookups[3] = {0, 0, 0};                 // category-types, scales, railroads
-    long adds = 0, changes = 0, deletes = 0;     // carried out as the forms reported
+    long lookups[3] = {0, 0, 0};                        // category-types, scales, railroads
+    long adds = 0, changes = 0, deletes = 0;            // carried out as the forms reported
 };
 
 // A roster record (and its notes) as one text, for comparing and showing.

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "values/cp437.h"
 #include "reports/print_job.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "values/cp437.h"
 
 namespace harness {
 

@@ -105,7 +105,7 @@ public:
     void add_pause(int hundredths);
     void add_checkpoint(std::function<void()> check);
 
-    bool script_done() const;     // no key left to read
+    bool script_done() const;  // no key left to read
     int keys_left() const;
     int presents() const { return presents_; }
     int keys_read() const { return keys_read_; }

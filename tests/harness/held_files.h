@@ -19,8 +19,8 @@ public:
         if (pipe(ready) != 0) return;
         child_ = fork();
         if (child_ == 0) {
-            for (records::File f : {records::File::RRCAT, records::File::ROSTER, records::File::SCALES,
-                                    records::File::ROADNAME})
+            for (records::File f :
+                 {records::File::RRCAT, records::File::ROSTER, records::File::SCALES, records::File::ROADNAME})
                 records::file(f).open();
             char c = records::error_code() == 0 ? 'y' : 'n';
             if (write(ready[1], &c, 1) != 1) _exit(1);

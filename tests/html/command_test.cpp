@@ -114,7 +114,7 @@ TEST_F(HtmlFolder, PhotosShowForTheirRecordsAndABadOneIsSkippedWithAWarning) {
     Outcome r = run({"--photos", "photos"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "carledger-html: photo photos/3.jpg skipped: it is not a JPEG, PNG or WebP image\n");
-    EXPECT_NE(r.out.find(",\"\",0]"), std::string::npos);                                   // record 1
+    EXPECT_NE(r.out.find(",\"\",0]"), std::string::npos);                                       // record 1
     EXPECT_NE(r.out.find(",\"\",\"data:image/png;base64,iVBORw0KGgo=\"]"), std::string::npos);  // record 2
     EXPECT_EQ(r.out.find("data:", r.out.find("base64,iVBORw0KGgo=") + 1), std::string::npos);
 

@@ -34,8 +34,8 @@ protected:
 
     // The railroads, as the forms make them (texts in code page 437), and an
     // empty roster.
-    static void make_files(std::vector<std::pair<std::string, std::string>> railroads = {
-                               {"UNION PACIFIC", "UP"}, {"SANTA FE", "ATSF"}}) {
+    static void make_files(std::vector<std::pair<std::string, std::string>> railroads = {{"UNION PACIFIC", "UP"},
+                                                                                         {"SANTA FE", "ATSF"}}) {
         using namespace records;
         ROADNAME().create();
         for (const auto& [name, marks] : railroads) {
@@ -66,7 +66,6 @@ protected:
         ASSERT_EQ(error_code(), 0) << error_text();
         close_all();
     }
-
 };
 
 }  // namespace html::test

@@ -25,7 +25,10 @@ std::string lines_between(const std::string& page, const std::string& from, cons
 }
 
 TEST_F(HtmlFolder, EveryFieldOfARecordIsInTheTableAndInTheDataWithTheRailroadNames) {
-    make_files({{"UNION PACIFIC", "UP"}, {"CHEMIN DE FER DE QU\x90" "BEC", "QC"}});
+    make_files({{"UNION PACIFIC", "UP"},
+                {"CHEMIN DE FER DE QU\x90"
+                 "BEC",
+                 "QC"}});
     add_roster(2, "BOX CAR", "HO", "UP", 1495, 2500);
     ROSTER().open();
     ROS.RECORDNUMBER.units = 2;
@@ -72,8 +75,8 @@ TEST_F(HtmlFolder, EveryFieldOfARecordIsInTheTableAndInTheDataWithTheRailroadNam
 
 TEST_F(HtmlFolder, TheSummaryAddsPiecesCostAndValueByCategoryRailroadAndScaleInCents) {
     make_files();
-    add_roster(1, "HOPPER", "HO", "UP", 10, 20);       // 0.10, 0.20
-    add_roster(2, "hopper", "N", "UP", 20, 10);        // the same category-type to its key
+    add_roster(1, "HOPPER", "HO", "UP", 10, 20);  // 0.10, 0.20
+    add_roster(2, "hopper", "N", "UP", 20, 10);   // the same category-type to its key
     add_roster(3, "BOX CAR", "HO", "ATSF", 9999999, 999999999);
     add_roster(4, "BOX CAR", "", "ATSF", -1, 1);
     Outcome r = run({});
@@ -104,7 +107,7 @@ TEST_F(HtmlFolder, HostileStoredTextsStayTextInTheTableTheSummaryAndTheData) {
     close_all();
     Outcome r = run({});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count_of(r.out, "<script"), 2u);          // the data and the page's script
+    EXPECT_EQ(count_of(r.out, "<script"), 2u);  // the data and the page's script
     EXPECT_EQ(count_of(r.out, "</script"), 2u);
     EXPECT_EQ(count_of(r.out, "<noscript"), 1u);
     EXPECT_EQ(count_of(r.out, "</noscript"), 1u);
@@ -121,7 +124,8 @@ TEST_F(HtmlFolder, ThePolicyAllowsOnlyThePagesOwnScriptAndStyleAndDataImages) {
     make_files();
     Outcome r = run({});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string csp = "<meta http-equiv=Content-Security-Policy content=\"default-src 'none'; script-src 'sha256-";
+    const std::string csp =
+        "<meta http-equiv=Content-Security-Policy content=\"default-src 'none'; script-src 'sha256-";
     const std::size_t at = r.out.find(csp);
     ASSERT_NE(at, std::string::npos);
     const std::string policy = r.out.substr(at, r.out.find('>', at) - at);

@@ -54,7 +54,8 @@ TEST_F(HtmlFolder, APhotoIsEmbeddedWithTheTypeItsBytesShowAndOtherFilesAreRefuse
 TEST_F(HtmlFolder, TheFirstNameTakesARecordThatTwoPhotosNameAndTheOtherIsWarnedOf) {
     std::filesystem::create_directory("photos");
     std::filesystem::create_directory("photos/3.jpg");
-    for (const char* name : {"00042.png", "42.JPG", "7.webp", "notes.txt", "8.gif"}) write_file(std::string("photos/") + name, PNG);
+    for (const char* name : {"00042.png", "42.JPG", "7.webp", "notes.txt", "8.gif"})
+        write_file(std::string("photos/") + name, PNG);
     PhotoFolder found;
     std::string reason;
     ASSERT_TRUE(find_photos("photos", found, reason));

@@ -121,7 +121,7 @@ TEST_F(KeyLoopTest, AfterACalledProcedureTheNextAcceptStartsAtTheCallingField) {
     caller_ended_with(keys::ENTER);
     auto window = open(loop_window());
     kit::KeyLoop loop;
-    loop.next();                   // the placeholder
+    loop.next();  // the placeholder
     h.key(keys::ENTER);
     EXPECT_EQ(loop.next().field, 2);
     h.key(keys::ESC);

@@ -32,11 +32,11 @@ const Frame DOUBLE{"╔", "═", "╗", "║", "╚", "╝"};
 struct HelpWindow {
     const char* name;
     void (*procedure)();
-    Origin origin;          // where it opens when called with no field used before
-    int height, width;      // the window, shadow included
+    Origin origin;      // where it opens when called with no field used before
+    int height, width;  // the window, shadow included
     bool right_shadow;
     Frame frame;
-    int pause_row;          // window row of the pause band, from column 2 to the inside's end
+    int pause_row;  // window row of the pause band, from column 2 to the inside's end
     int prompt_col;
     std::string prompt;
     std::vector<Shown> texts;  // window positions
@@ -151,41 +151,42 @@ TEST_P(HelpWindowLayout, TextsBorderShadowAndPauseBand) {
     const int box_w = w.right_shadow ? w.width - 1 : w.width;
     const int top = w.origin.row, left = w.origin.col;
     h.checkpoint([&] {
-        expect_shown(h, w.texts, w.origin);
-        // The border.
-        std::vector<Shown> frame = {
-            {1, 1, w.frame.top_left + repeat(w.frame.across, box_w - 2) + w.frame.top_right, BORDER},
-            {box_h, 1, w.frame.bottom_left + repeat(w.frame.across, box_w - 2) + w.frame.bottom_right, BORDER},
-        };
-        for (int row = 2; row < box_h; ++row) {
-            frame.push_back({row, 1, w.frame.down, BORDER});
-            frame.push_back({row, box_w, w.frame.down, BORDER});
-        }
-        expect_shown(h, frame, w.origin);
-        // The pause band across the inside of its row, the prompt on it while the pause waits.
-        const int band_row = top + w.pause_row - 1;
-        EXPECT_TRUE(h.all_attr(band_row, left + 1, 1, box_w - 2, PAUSE));
-        EXPECT_EQ(h.text(band_row, left + w.prompt_col - 1, static_cast<int>(w.prompt.size())), w.prompt);
-        // Every other inside cell is white on black (the arrows excepted).
-        std::set<std::pair<int, int>> arrows;
-        for (const Shown& t : w.texts)
-            if (t.attr == BORDER) arrows.insert({t.row, t.col});
-        for (int row = 2; row < box_h; ++row)
-            for (int col = 2; col < box_w; ++col)
-                if (row != w.pause_row && !arrows.count({row, col})) {
-                    EXPECT_EQ(h.attr(top + row - 1, left + col - 1), BODY) << "window row " << row << ", column " << col;
-                }
-        // The shadow over what was beneath, and the see-through corners.
-        const auto& now = screen::cells();
-        const int bottom = top + w.height - 1;
-        if (w.right_shadow) {
-            const int right = left + w.width - 1;
-            EXPECT_TRUE(shadow_over(now, beneath, top + 1, right, w.height - 1, 1));
-            EXPECT_TRUE(unchanged(now, beneath, top, right, 1, 1));
-        }
-        EXPECT_TRUE(shadow_over(now, beneath, bottom, left + 2, 1, w.width - 2));
-        EXPECT_TRUE(unchanged(now, beneath, bottom, left, 1, 2));
-    }).key(keys::ESC);
+         expect_shown(h, w.texts, w.origin);
+         // The border.
+         std::vector<Shown> frame = {
+             {1, 1, w.frame.top_left + repeat(w.frame.across, box_w - 2) + w.frame.top_right, BORDER},
+             {box_h, 1, w.frame.bottom_left + repeat(w.frame.across, box_w - 2) + w.frame.bottom_right, BORDER},
+         };
+         for (int row = 2; row < box_h; ++row) {
+             frame.push_back({row, 1, w.frame.down, BORDER});
+             frame.push_back({row, box_w, w.frame.down, BORDER});
+         }
+         expect_shown(h, frame, w.origin);
+         // The pause band across the inside of its row, the prompt on it while the pause waits.
+         const int band_row = top + w.pause_row - 1;
+         EXPECT_TRUE(h.all_attr(band_row, left + 1, 1, box_w - 2, PAUSE));
+         EXPECT_EQ(h.text(band_row, left + w.prompt_col - 1, static_cast<int>(w.prompt.size())), w.prompt);
+         // Every other inside cell is white on black (the arrows excepted).
+         std::set<std::pair<int, int>> arrows;
+         for (const Shown& t : w.texts)
+             if (t.attr == BORDER) arrows.insert({t.row, t.col});
+         for (int row = 2; row < box_h; ++row)
+             for (int col = 2; col < box_w; ++col)
+                 if (row != w.pause_row && !arrows.count({row, col})) {
+                     EXPECT_EQ(h.attr(top + row - 1, left + col - 1), BODY)
+                         << "window row " << row << ", column " << col;
+                 }
+         // The shadow over what was beneath, and the see-through corners.
+         const auto& now = screen::cells();
+         const int bottom = top + w.height - 1;
+         if (w.right_shadow) {
+             const int right = left + w.width - 1;
+             EXPECT_TRUE(shadow_over(now, beneath, top + 1, right, w.height - 1, 1));
+             EXPECT_TRUE(unchanged(now, beneath, top, right, 1, 1));
+         }
+         EXPECT_TRUE(shadow_over(now, beneath, bottom, left + 2, 1, w.width - 2));
+         EXPECT_TRUE(unchanged(now, beneath, bottom, left, 1, 2));
+     }).key(keys::ESC);
     w.procedure();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
@@ -199,7 +200,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, HelpWindowLayout, ::testing::ValuesIn(BOXED),
 class UsedField {
 public:
     UsedField(harness::Harness& h, int row, int col, int width)
-        : window_{.height = 1, .width = width, .row = row, .col = col, .colour = screen::on(screen::BLACK, screen::LIGHT_GREY),
+        : window_{.height = 1,
+                  .width = width,
+                  .row = row,
+                  .col = col,
+                  .colour = screen::on(screen::BLACK, screen::LIGHT_GREY),
                   .items = {screen::Menu{.var = choice_}, screen::MenuItem{.text = std::string(width, 'x')}}},
           open_(screen::open(window_)) {
         h.key(keys::ENTER);
@@ -224,13 +229,13 @@ TEST_P(TableHelpPlace, OpensAtRowTwoColumnFourteenFromATableRow) {
     const UsedPlace& p = GetParam();
     UsedField used(h, p.row, p.col, p.width);
     h.checkpoint([&] {
-        // clang-format off
+         // clang-format off
         expect_shown(h, {{1, 1, "╒", BORDER}, {1, 52, "╕", BORDER}, {22, 1, "╘", BORDER},
                          {2, 3, "TO ADD A NEW ENTRY...Press the INSert key and", BODY},
                          {21, 17, "press ESCAPE to clear", PAUSE}},
                      {2, 14});
-        // clang-format on
-    }).key(keys::ESC);
+         // clang-format on
+     }).key(keys::ESC);
     TABLEHELP();
     EXPECT_TRUE(h.script_done());
 }
@@ -252,7 +257,7 @@ TEST_F(PrintHelp, LeavesThePrintMenuReadableAroundItsThreeBoxes) {
     const platform::Cells beneath = screen::cells();
     const Origin at{2, 34};
     h.checkpoint([&] {
-        // clang-format off
+         // clang-format off
         std::vector<Shown> texts = {
             {2, 7, "These options print the", BODY},
             {3, 5, "ENTIRE equipment roster,", BODY},
@@ -271,38 +276,38 @@ TEST_F(PrintHelp, LeavesThePrintMenuReadableAroundItsThreeBoxes) {
             {21, 3, "│", BORDER},
             {21, 32, "│", BORDER},
         };
-        // clang-format on
-        for (int top : {1, 11, 20}) {
-            texts.push_back({top, 3, "╒" + repeat("═", 28) + "╕", BORDER});
-        }
-        for (int bottom : {8, 17, 22}) texts.push_back({bottom, 3, "╘" + repeat("═", 28) + "╛", BORDER});
-        for (int row : {2, 3, 4, 5, 7, 12, 14, 15, 16}) texts.push_back({row, 3, "│", BORDER});
-        for (int row : {2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16}) texts.push_back({row, 32, "│", BORDER});
-        expect_shown(h, texts, at);
-        EXPECT_TRUE(h.all_attr(3, 37, 6, 28, BODY));   // inside the first box
-        EXPECT_TRUE(h.all_attr(13, 37, 5, 28, BODY));  // inside the second
-        const auto& now = screen::cells();
-        // Each box's shadow: column 33 from its second row, and the row below it from column 5.
-        EXPECT_TRUE(shadow_over(now, beneath, 3, 66, 8, 1));
-        EXPECT_TRUE(shadow_over(now, beneath, 10, 38, 1, 29));
-        EXPECT_TRUE(shadow_over(now, beneath, 13, 66, 7, 1));
-        EXPECT_TRUE(shadow_over(now, beneath, 19, 38, 1, 29));
-        EXPECT_TRUE(shadow_over(now, beneath, 22, 66, 3, 1));
-        EXPECT_TRUE(shadow_over(now, beneath, 24, 38, 1, 29));
-        // Everything else of the window shows the print menu unchanged.
-        EXPECT_TRUE(unchanged(now, beneath, 2, 34, 5, 2));    // left of the boxes, pointers aside
-        EXPECT_TRUE(unchanged(now, beneath, 8, 34, 6, 2));
-        EXPECT_TRUE(unchanged(now, beneath, 15, 34, 10, 2));
-        EXPECT_TRUE(unchanged(now, beneath, 2, 66, 1, 1));    // right of the first top border
-        EXPECT_TRUE(unchanged(now, beneath, 10, 34, 1, 4));   // between the boxes
-        EXPECT_TRUE(unchanged(now, beneath, 11, 34, 1, 33));
-        EXPECT_TRUE(unchanged(now, beneath, 19, 34, 1, 4));
-        EXPECT_TRUE(unchanged(now, beneath, 20, 34, 1, 33));
-        EXPECT_TRUE(unchanged(now, beneath, 24, 34, 1, 4));
-        EXPECT_TRUE(unchanged(now, beneath, 1, 1, 1, 80));    // outside the window
-        EXPECT_TRUE(unchanged(now, beneath, 2, 1, 23, 33));
-        EXPECT_TRUE(unchanged(now, beneath, 2, 67, 23, 14));
-    }).key(keys::ESC);
+         // clang-format on
+         for (int top : {1, 11, 20}) {
+             texts.push_back({top, 3, "╒" + repeat("═", 28) + "╕", BORDER});
+         }
+         for (int bottom : {8, 17, 22}) texts.push_back({bottom, 3, "╘" + repeat("═", 28) + "╛", BORDER});
+         for (int row : {2, 3, 4, 5, 7, 12, 14, 15, 16}) texts.push_back({row, 3, "│", BORDER});
+         for (int row : {2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16}) texts.push_back({row, 32, "│", BORDER});
+         expect_shown(h, texts, at);
+         EXPECT_TRUE(h.all_attr(3, 37, 6, 28, BODY));   // inside the first box
+         EXPECT_TRUE(h.all_attr(13, 37, 5, 28, BODY));  // inside the second
+         const auto& now = screen::cells();
+         // Each box's shadow: column 33 from its second row, and the row below it from column 5.
+         EXPECT_TRUE(shadow_over(now, beneath, 3, 66, 8, 1));
+         EXPECT_TRUE(shadow_over(now, beneath, 10, 38, 1, 29));
+         EXPECT_TRUE(shadow_over(now, beneath, 13, 66, 7, 1));
+         EXPECT_TRUE(shadow_over(now, beneath, 19, 38, 1, 29));
+         EXPECT_TRUE(shadow_over(now, beneath, 22, 66, 3, 1));
+         EXPECT_TRUE(shadow_over(now, beneath, 24, 38, 1, 29));
+         // Everything else of the window shows the print menu unchanged.
+         EXPECT_TRUE(unchanged(now, beneath, 2, 34, 5, 2));  // left of the boxes, pointers aside
+         EXPECT_TRUE(unchanged(now, beneath, 8, 34, 6, 2));
+         EXPECT_TRUE(unchanged(now, beneath, 15, 34, 10, 2));
+         EXPECT_TRUE(unchanged(now, beneath, 2, 66, 1, 1));   // right of the first top border
+         EXPECT_TRUE(unchanged(now, beneath, 10, 34, 1, 4));  // between the boxes
+         EXPECT_TRUE(unchanged(now, beneath, 11, 34, 1, 33));
+         EXPECT_TRUE(unchanged(now, beneath, 19, 34, 1, 4));
+         EXPECT_TRUE(unchanged(now, beneath, 20, 34, 1, 33));
+         EXPECT_TRUE(unchanged(now, beneath, 24, 34, 1, 4));
+         EXPECT_TRUE(unchanged(now, beneath, 1, 1, 1, 80));  // outside the window
+         EXPECT_TRUE(unchanged(now, beneath, 2, 1, 23, 33));
+         EXPECT_TRUE(unchanged(now, beneath, 2, 67, 23, 14));
+     }).key(keys::ESC);
     HELPPRINT();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
@@ -323,8 +328,7 @@ struct Closing {
 };
 void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
-class HelpPauseKeys : public harness::ScreenTest,
-                      public ::testing::WithParamInterface<std::tuple<PauseOf, Closing>> {};
+class HelpPauseKeys : public harness::ScreenTest, public ::testing::WithParamInterface<std::tuple<PauseOf, Closing>> {};
 
 TEST_P(HelpPauseKeys, OtherKeysBeepUpWaitsAndTheClosingKeyRestoresTheScreen) {
     const PauseOf& w = std::get<0>(GetParam());
@@ -354,18 +358,15 @@ TEST_P(HelpPauseKeys, OtherKeysBeepUpWaitsAndTheClosingKeyRestoresTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, HelpPauseKeys,
-    ::testing::Combine(
-        ::testing::Values(PauseOf{"TABLEHELP", TABLEHELP, 22, 17, "press ESCAPE to clear"},
-                          PauseOf{"SHORTFORMHLP", SHORTFORMHLP, 21, 46, "press ESCAPE to clear"},
-                          PauseOf{"FORMHELP1", FORMHELP1, 21, 8,
-                                  "Press F-1 for additional help information. Press ESCAPE to clear"},
-                          PauseOf{"FORMHELP2", FORMHELP2, 21, 31, "press ESCAPE to clear"},
-                          PauseOf{"HELPPRINT", HELPPRINT, 22, 41, "press ESCAPE to clear"}),
-        ::testing::Values(Closing{"Esc", keys::ESC, false}, Closing{"Enter", keys::ENTER, true},
-                          Closing{"F10", keys::F10, true}, Closing{"CtrlEsc", keys::CTRL_ESC, false})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+    ::testing::Combine(::testing::Values(PauseOf{"TABLEHELP", TABLEHELP, 22, 17, "press ESCAPE to clear"},
+                                         PauseOf{"SHORTFORMHLP", SHORTFORMHLP, 21, 46, "press ESCAPE to clear"},
+                                         PauseOf{"FORMHELP1", FORMHELP1, 21, 8,
+                                                 "Press F-1 for additional help information. Press ESCAPE to clear"},
+                                         PauseOf{"FORMHELP2", FORMHELP2, 21, 31, "press ESCAPE to clear"},
+                                         PauseOf{"HELPPRINT", HELPPRINT, 22, 41, "press ESCAPE to clear"}),
+                       ::testing::Values(Closing{"Esc", keys::ESC, false}, Closing{"Enter", keys::ENTER, true},
+                                         Closing{"F10", keys::F10, true}, Closing{"CtrlEsc", keys::CTRL_ESC, false})),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 TEST_F(PrintHelp, F1AtAPauseWithoutMoreHelpBeeps) {
     h.keys({keys::F1, keys::ESC});
@@ -383,20 +384,21 @@ TEST_F(FormHelp, F1OpensTheSecondPageAndEscThereComesBackToTheFirstPagesPause) {
     REQUEST = kit::CHANGE;
     h.checkpoint([&] { first_page = screen::cells(); }).key(keys::F1);
     h.checkpoint([&] {
-        expect_shown(h, {{2, 3, "The ten fields below the solid line are optional, and are intended for the", BODY},
-                         {17, 31, "press ESCAPE to clear", PAUSE}},
-                     {5, 1});
-    }).key(keys::ESC);
+         expect_shown(h,
+                      {{2, 3, "The ten fields below the solid line are optional, and are intended for the", BODY},
+                       {17, 31, "press ESCAPE to clear", PAUSE}},
+                      {5, 1});
+     }).key(keys::ESC);
     h.checkpoint([&] {
-        EXPECT_TRUE(unchanged(screen::cells(), first_page, 1, 1, 25, 80));
-        EXPECT_EQ(REQUEST, 2);
-    }).key(keys::F1);
+         EXPECT_TRUE(unchanged(screen::cells(), first_page, 1, 1, 25, 80));
+         EXPECT_EQ(REQUEST, 2);
+     }).key(keys::F1);
     // Enter on the second page sets REQUEST to 0 there; the first page puts it back.
     h.key(keys::ENTER);
     h.checkpoint([&] {
-        EXPECT_TRUE(unchanged(screen::cells(), first_page, 1, 1, 25, 80));
-        EXPECT_EQ(REQUEST, 2);
-    }).key(keys::ESC);
+         EXPECT_TRUE(unchanged(screen::cells(), first_page, 1, 1, 25, 80));
+         EXPECT_EQ(REQUEST, 2);
+     }).key(keys::ESC);
     FORMHELP1();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(h.beeps(), 0);
@@ -413,11 +415,12 @@ TEST_F(FormHelp, TheF1ThatOpenedTheFirstPageDoesNotOpenTheSecond) {
     screen::read_key();
     ASSERT_EQ(screen::key_code(), keys::F1);
     h.checkpoint([&] {
-        EXPECT_FALSE(second_page_shown());
-        expect_shown(h, {{2, 5, "The six fields on the top portion of the record form, (above the solid", BODY},
-                         {20, 8, "Press F-1 for additional help information. Press ESCAPE to clear", PAUSE}},
-                     {2, 1});
-    }).key(keys::F1);
+         EXPECT_FALSE(second_page_shown());
+         expect_shown(h,
+                      {{2, 5, "The six fields on the top portion of the record form, (above the solid", BODY},
+                       {20, 8, "Press F-1 for additional help information. Press ESCAPE to clear", PAUSE}},
+                      {2, 1});
+     }).key(keys::F1);
     h.checkpoint([&] { EXPECT_TRUE(second_page_shown()); }).key(keys::ESC);
     h.checkpoint([&] { EXPECT_FALSE(second_page_shown()); }).key(keys::ESC);
     FORMHELP1();

@@ -24,9 +24,9 @@ constexpr std::uint8_t CHOSEN = 0x13;  // cyan on blue
 const std::vector<ItemAt> LEVEL_ITEMS = {{14, 18, " STANDARD "}, {16, 19, " DELUXE "}};
 const std::vector<ItemAt> STANDARD_ITEMS = {
     {10, 10, " Model Railroad Name "}, {11, 10, " Equipment Category-Type "}, {16, 10, " STANDARD Level Roster "}};
-const std::vector<ItemAt> DELUXE_ITEMS = {
-    {10, 21, " CATEGORY-TYPE "}, {11, 21, " ROAD NAME & NUMBER "}, {12, 21, " SCALE "},
-    {13, 21, " MANUFACTURER "},  {15, 21, " CATEGORY-TYPE "},      {16, 21, " ROAD NAME & NUMBER "}};
+const std::vector<ItemAt> DELUXE_ITEMS = {{10, 21, " CATEGORY-TYPE "}, {11, 21, " ROAD NAME & NUMBER "},
+                                          {12, 21, " SCALE "},         {13, 21, " MANUFACTURER "},
+                                          {15, 21, " CATEGORY-TYPE "}, {16, 21, " ROAD NAME & NUMBER "}};
 
 std::string level_highlight(const harness::Harness& h) { return highlighted(h, LEVEL_ITEMS, ITEM, CHOSEN); }
 std::string standard_highlight(const harness::Harness& h) { return highlighted(h, STANDARD_ITEMS, ITEM, CHOSEN); }
@@ -70,29 +70,29 @@ protected:
 
 TEST_F(LevelMenus, LevelSelectionLayout) {
     h.checkpoint([&] {
-        // clang-format off
+         // clang-format off
         std::vector<Shown> texts = {
             {1, 1, "┌" + repeat("─", 20) + "┐", 0x39},
             {8, 1, "└" + repeat("─", 20) + "┘", 0x39},
             {2, 3, "Select the program", 0x31},
             {3, 9, " LEVEL   ", 0x30},
         };
-        // clang-format on
-        for (int row = 2; row <= 7; ++row) {
-            texts.push_back({row, 1, "│", 0x39});
-            texts.push_back({row, 22, "│", 0x39});
-        }
-        expect_shown(h, texts, {10, 12});
-        EXPECT_EQ(level_highlight(h), " STANDARD ");
-        const auto& now = screen::cells();
-        EXPECT_TRUE(shadow_over(now, beneath, 11, 34, 8, 1));   // column 23 from row 2
-        EXPECT_TRUE(shadow_over(now, beneath, 18, 14, 1, 21));  // row 9 from column 3
-        EXPECT_TRUE(unchanged(now, beneath, 10, 34, 1, 1));     // see-through corners
-        EXPECT_TRUE(unchanged(now, beneath, 18, 12, 1, 2));
-        EXPECT_TRUE(unchanged(now, beneath, 9, 1, 1, 80));      // nothing outside the window
-        EXPECT_TRUE(unchanged(now, beneath, 10, 35, 9, 46));
-        EXPECT_TRUE(unchanged(now, beneath, 19, 1, 7, 80));
-    }).key(keys::ESC);
+         // clang-format on
+         for (int row = 2; row <= 7; ++row) {
+             texts.push_back({row, 1, "│", 0x39});
+             texts.push_back({row, 22, "│", 0x39});
+         }
+         expect_shown(h, texts, {10, 12});
+         EXPECT_EQ(level_highlight(h), " STANDARD ");
+         const auto& now = screen::cells();
+         EXPECT_TRUE(shadow_over(now, beneath, 11, 34, 8, 1));   // column 23 from row 2
+         EXPECT_TRUE(shadow_over(now, beneath, 18, 14, 1, 21));  // row 9 from column 3
+         EXPECT_TRUE(unchanged(now, beneath, 10, 34, 1, 1));     // see-through corners
+         EXPECT_TRUE(unchanged(now, beneath, 18, 12, 1, 2));
+         EXPECT_TRUE(unchanged(now, beneath, 9, 1, 1, 80));  // nothing outside the window
+         EXPECT_TRUE(unchanged(now, beneath, 10, 35, 9, 46));
+         EXPECT_TRUE(unchanged(now, beneath, 19, 1, 7, 80));
+     }).key(keys::ESC);
     ROSTERVIEW();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
@@ -100,8 +100,8 @@ TEST_F(LevelMenus, LevelSelectionLayout) {
 
 TEST_F(LevelMenus, StandardMenuLayout) {
     h.checkpoint([&] {
-        const std::string across = repeat("═", 34);
-        // clang-format off
+         const std::string across = repeat("═", 34);
+         // clang-format off
         std::vector<Shown> texts = {
             {1, 1, "╔" + across + "╗", 0x13},
             {4, 1, "╠" + across + "╣", 0x13},
@@ -122,20 +122,20 @@ TEST_F(LevelMenus, StandardMenuLayout) {
             {18, 12, "  ESC to EXIT ", 0x1E},
             {18, 26, repeat(" ", 10), 0x1F},
         };
-        // clang-format on
-        for (int row : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}) {
-            texts.push_back({row, 1, "║", 0x13});
-            texts.push_back({row, 36, "║", 0x13});
-        }
-        for (int row : {7, 8, 9, 13, 14}) texts.push_back({row, 32, " ", 0x00});
-        expect_shown(h, texts, {4, 5});
-        EXPECT_EQ(standard_highlight(h), " Model Railroad Name ");
-        const auto& now = screen::cells();
-        EXPECT_TRUE(shadow_over(now, beneath, 5, 41, 19, 1));  // column 37 from row 2
-        EXPECT_TRUE(shadow_over(now, beneath, 23, 7, 1, 35));  // row 20 from column 3
-        EXPECT_TRUE(unchanged(now, beneath, 4, 41, 1, 1));
-        EXPECT_TRUE(unchanged(now, beneath, 23, 5, 1, 2));
-    }).key(keys::ESC);
+         // clang-format on
+         for (int row : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}) {
+             texts.push_back({row, 1, "║", 0x13});
+             texts.push_back({row, 36, "║", 0x13});
+         }
+         for (int row : {7, 8, 9, 13, 14}) texts.push_back({row, 32, " ", 0x00});
+         expect_shown(h, texts, {4, 5});
+         EXPECT_EQ(standard_highlight(h), " Model Railroad Name ");
+         const auto& now = screen::cells();
+         EXPECT_TRUE(shadow_over(now, beneath, 5, 41, 19, 1));  // column 37 from row 2
+         EXPECT_TRUE(shadow_over(now, beneath, 23, 7, 1, 35));  // row 20 from column 3
+         EXPECT_TRUE(unchanged(now, beneath, 4, 41, 1, 1));
+         EXPECT_TRUE(unchanged(now, beneath, 23, 5, 1, 2));
+     }).key(keys::ESC);
     STANDARDVIEW();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
@@ -143,8 +143,8 @@ TEST_F(LevelMenus, StandardMenuLayout) {
 
 TEST_F(LevelMenus, DeluxeMenuLayout) {
     h.checkpoint([&] {
-        const std::string across = repeat("═", 39);
-        // clang-format off
+         const std::string across = repeat("═", 39);
+         // clang-format off
         std::vector<Shown> texts = {
             {1, 1, "╔" + across + "╗", 0x13},
             {4, 1, "╠" + across + "╣", 0x13},
@@ -164,20 +164,20 @@ TEST_F(LevelMenus, DeluxeMenuLayout) {
             {15, 6, "HIGHLIGHT choice and press ENTER", 0x1F},
             {16, 16, " ESC = EXIT ", 0x1E},
         };
-        // clang-format on
-        for (int row : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16}) {
-            texts.push_back({row, 1, "║", 0x13});
-            texts.push_back({row, 41, "║", 0x13});
-        }
-        for (int row = 7; row <= 12; ++row) texts.push_back({row, 38, " ", 0x00});
-        expect_shown(h, texts, {5, 5});
-        EXPECT_EQ(deluxe_highlight(h), "row 10 CATEGORY-TYPE ");
-        const auto& now = screen::cells();
-        EXPECT_TRUE(shadow_over(now, beneath, 6, 46, 17, 1));  // column 42 from row 2
-        EXPECT_TRUE(shadow_over(now, beneath, 22, 7, 1, 40));  // row 18 from column 3
-        EXPECT_TRUE(unchanged(now, beneath, 5, 46, 1, 1));
-        EXPECT_TRUE(unchanged(now, beneath, 22, 5, 1, 2));
-    }).key(keys::ESC);
+         // clang-format on
+         for (int row : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16}) {
+             texts.push_back({row, 1, "║", 0x13});
+             texts.push_back({row, 41, "║", 0x13});
+         }
+         for (int row = 7; row <= 12; ++row) texts.push_back({row, 38, " ", 0x00});
+         expect_shown(h, texts, {5, 5});
+         EXPECT_EQ(deluxe_highlight(h), "row 10 CATEGORY-TYPE ");
+         const auto& now = screen::cells();
+         EXPECT_TRUE(shadow_over(now, beneath, 6, 46, 17, 1));  // column 42 from row 2
+         EXPECT_TRUE(shadow_over(now, beneath, 22, 7, 1, 40));  // row 18 from column 3
+         EXPECT_TRUE(unchanged(now, beneath, 5, 46, 1, 1));
+         EXPECT_TRUE(unchanged(now, beneath, 22, 5, 1, 2));
+     }).key(keys::ESC);
     DELUXEVIEW();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
@@ -201,11 +201,11 @@ TEST_P(BackToTheLevelSelection, EscInARosterMenuShowsTheLevelSelectionWithItsCho
     h.checkpoint([&] { level = screen::cells(); }).key(keys::ENTER);
     h.checkpoint([&] { EXPECT_TRUE(c.menu_shown(h)); }).key(keys::ESC);
     h.checkpoint([&] {
-        EXPECT_FALSE(c.menu_shown(h));
-        EXPECT_TRUE(level_shown(h));
-        EXPECT_EQ(level_highlight(h), c.level_item);
-        EXPECT_TRUE(unchanged(screen::cells(), level, 1, 1, 25, 80));
-    }).key(keys::ESC);
+         EXPECT_FALSE(c.menu_shown(h));
+         EXPECT_TRUE(level_shown(h));
+         EXPECT_EQ(level_highlight(h), c.level_item);
+         EXPECT_TRUE(unchanged(screen::cells(), level, 1, 1, 25, 80));
+     }).key(keys::ESC);
     ROSTERVIEW();
     EXPECT_TRUE(h.script_done());
 }
@@ -219,9 +219,9 @@ TEST_F(LevelMenus, CtrlEscReturnsOneLevelOnly) {
     h.keys({'d', keys::ENTER});
     h.checkpoint([&] { EXPECT_TRUE(deluxe_shown(h)); }).key(keys::CTRL_ESC);
     h.checkpoint([&] {
-        EXPECT_FALSE(deluxe_shown(h));
-        EXPECT_EQ(level_highlight(h), " DELUXE ");
-    }).key(keys::CTRL_ESC);
+         EXPECT_FALSE(deluxe_shown(h));
+         EXPECT_EQ(level_highlight(h), " DELUXE ");
+     }).key(keys::CTRL_ESC);
     ROSTERVIEW();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
@@ -239,10 +239,10 @@ TEST_F(LevelMenus, StandardMenuKeepsTheChosenItemHighlighted) {
     one_car();
     h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " Model Railroad Name "); }).keys({keys::DOWN, keys::ENTER});
     h.checkpoint([&] { EXPECT_TRUE(shown("Enter Equipment CATEGORY-TYPE to look for.[")) << h.dump(); }).key(keys::ESC);
-    h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " Equipment Category-Type "); })
-        .keys({keys::UP, keys::F10});
-    h.checkpoint([&] { EXPECT_TRUE(shown("Enter the Railroad REPORTING MARKS to look for...[")) << h.dump(); })
-        .key(keys::ESC);
+    h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " Equipment Category-Type "); }).keys({keys::UP, keys::F10});
+    h.checkpoint([&] {
+         EXPECT_TRUE(shown("Enter the Railroad REPORTING MARKS to look for...[")) << h.dump();
+     }).key(keys::ESC);
     h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " Model Railroad Name "); }).key(keys::UP);
     h.checkpoint([&] { EXPECT_EQ(standard_highlight(h), " STANDARD Level Roster "); }).key(keys::ESC);
     STANDARDVIEW();
@@ -255,9 +255,9 @@ TEST_F(LevelMenus, StandardMenuOpensThePrintMenuAndComesBackToIt) {
     h.keys({'s', keys::ENTER});
     h.checkpoint([&] { EXPECT_TRUE(print_menu_shown()); }).key(keys::ESC);
     h.checkpoint([&] {
-        EXPECT_FALSE(print_menu_shown());
-        EXPECT_EQ(standard_highlight(h), " STANDARD Level Roster ");
-    }).key(keys::ESC);
+         EXPECT_FALSE(print_menu_shown());
+         EXPECT_EQ(standard_highlight(h), " STANDARD Level Roster ");
+     }).key(keys::ESC);
     STANDARDVIEW();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(unchanged(screen::cells(), beneath, 1, 1, 25, 80));
@@ -311,8 +311,9 @@ TEST_F(LevelMenus, EveryDeluxeItemOpensItsRosterView) {
             // ASKMODTYPE: the category-type lookup table beside its window;
             // Enter picks BOXCAR and shows MODCATTABLE.
             h.checkpoint([&] { EXPECT_TRUE(shown("EQUIPMENT CATEGORY/TYPE")) << h.dump(); }).key(keys::ENTER);
-            h.checkpoint([&] { EXPECT_TRUE(shown("Equipment Category-Type is...[BOXCAR")) << h.dump(); })
-                .keys({keys::ESC, keys::ESC});
+            h.checkpoint([&] {
+                 EXPECT_TRUE(shown("Equipment Category-Type is...[BOXCAR")) << h.dump();
+             }).keys({keys::ESC, keys::ESC});
             continue;
         }
         h.checkpoint([&, item] { EXPECT_TRUE(shown(opens[item])) << item << "\n" << h.dump(); }).key(keys::ESC);

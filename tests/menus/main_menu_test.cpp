@@ -156,19 +156,19 @@ TEST_P(MainMenuKeys, MoveTheHighlightWithoutOpeningAnything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MainMenuKeys,
-    ::testing::Values(MenuKeys{"r_jumps_to_Roadnames", {'r'}, " Roadnames", 0},
-                      MenuKeys{"R_jumps_to_Roadnames", {'R'}, " Roadnames", 0},
-                      MenuKeys{"m_jumps_to_Model_Scales", {'m'}, " Model Scales ", 0},
-                      MenuKeys{"c_jumps_to_Categories", {'c'}, " Categories - Types ", 0},
-                      MenuKeys{"D_jumps_to_DELUXE", {'D'}, " DELUXE level rosters ", 0},
-                      MenuKeys{"e_on_its_own_item_beeps", {'e'}, " Equipment Roster ", 1},
-                      MenuKeys{"a_letter_no_item_begins_with_beeps", {'x'}, " Equipment Roster ", 1},
-                      MenuKeys{"Up_on_the_first_wraps_to_the_last", {keys::UP}, " DELUXE level rosters ", 0},
-                      MenuKeys{"Down_on_the_last_wraps_to_the_first", {'d', keys::DOWN}, " Equipment Roster ", 0},
-                      MenuKeys{"Down_steps_through_the_items", {keys::DOWN, keys::DOWN}, " Categories - Types ", 0},
-                      MenuKeys{"End_goes_to_the_last", {keys::END}, " DELUXE level rosters ", 0},
-                      MenuKeys{"keys_a_menu_has_no_use_for_beep", {keys::INS, keys::PGDN, keys::F5}, " Equipment Roster ",
-                               3}),
+    ::testing::Values(
+        MenuKeys{"r_jumps_to_Roadnames", {'r'}, " Roadnames", 0},
+        MenuKeys{"R_jumps_to_Roadnames", {'R'}, " Roadnames", 0},
+        MenuKeys{"m_jumps_to_Model_Scales", {'m'}, " Model Scales ", 0},
+        MenuKeys{"c_jumps_to_Categories", {'c'}, " Categories - Types ", 0},
+        MenuKeys{"D_jumps_to_DELUXE", {'D'}, " DELUXE level rosters ", 0},
+        MenuKeys{"e_on_its_own_item_beeps", {'e'}, " Equipment Roster ", 1},
+        MenuKeys{"a_letter_no_item_begins_with_beeps", {'x'}, " Equipment Roster ", 1},
+        MenuKeys{"Up_on_the_first_wraps_to_the_last", {keys::UP}, " DELUXE level rosters ", 0},
+        MenuKeys{"Down_on_the_last_wraps_to_the_first", {'d', keys::DOWN}, " Equipment Roster ", 0},
+        MenuKeys{"Down_steps_through_the_items", {keys::DOWN, keys::DOWN}, " Categories - Types ", 0},
+        MenuKeys{"End_goes_to_the_last", {keys::END}, " DELUXE level rosters ", 0},
+        MenuKeys{"keys_a_menu_has_no_use_for_beep", {keys::INS, keys::PGDN, keys::F5}, " Equipment Roster ", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, EscEndsIt) {
@@ -191,10 +191,10 @@ TEST_F(MainMenu, EnterOpensTheLevelSelectionAndEscThereComesBackToTheMenu) {
     h.checkpoint([&] { menu = screen::cells(); }).key(keys::ENTER);
     h.checkpoint([&] { EXPECT_TRUE(level_menu_shown(h)); }).key(keys::ESC);
     h.checkpoint([&] {
-        // The menu waits again, exactly as it was.
-        EXPECT_FALSE(level_menu_shown(h));
-        EXPECT_TRUE(unchanged(screen::cells(), menu, 1, 1, 25, 80));
-    }).key('m');
+         // The menu waits again, exactly as it was.
+         EXPECT_FALSE(level_menu_shown(h));
+         EXPECT_TRUE(unchanged(screen::cells(), menu, 1, 1, 25, 80));
+     }).key('m');
     h.checkpoint([&] { EXPECT_EQ(main_highlight(h), " Model Scales "); }).key(keys::ESC);
     MAIN();
     EXPECT_TRUE(h.script_done());
@@ -204,9 +204,9 @@ TEST_F(MainMenu, CtrlEscInTheLevelSelectionReturnsOneLevelOnly) {
     h.key(keys::ENTER);
     h.checkpoint([&] { EXPECT_TRUE(level_menu_shown(h)); }).key(keys::CTRL_ESC);
     h.checkpoint([&] {
-        EXPECT_FALSE(level_menu_shown(h));
-        EXPECT_EQ(main_highlight(h), " Equipment Roster ");
-    }).key(keys::ESC);
+         EXPECT_FALSE(level_menu_shown(h));
+         EXPECT_EQ(main_highlight(h), " Equipment Roster ");
+     }).key(keys::ESC);
     MAIN();
     EXPECT_TRUE(h.script_done());
 }

@@ -34,8 +34,7 @@ void expect_shown(const harness::Harness& h, const std::vector<Shown>& texts, Or
         const int width = cells_of(t.text);
         SCOPED_TRACE(::testing::Message() << "\"" << t.text << "\" at row " << row << ", column " << col);
         EXPECT_EQ(h.utf8(row, col, width), t.text);
-        for (int i = 0; i < width; ++i)
-            EXPECT_EQ(h.attr(row, col + i), t.attr) << "colour at column " << col + i;
+        for (int i = 0; i < width; ++i) EXPECT_EQ(h.attr(row, col + i), t.attr) << "colour at column " << col + i;
     }
 }
 
@@ -45,8 +44,7 @@ std::string highlighted(const harness::Harness& h, const std::vector<ItemAt>& it
     int count = 0;
     for (const ItemAt& item : items) {
         const int width = cells_of(item.text);
-        if (h.utf8(item.row, item.col, width) != item.text)
-            return "item \"" + item.text + "\" not shown at its place";
+        if (h.utf8(item.row, item.col, width) != item.text) return "item \"" + item.text + "\" not shown at its place";
         if (h.all_attr(item.row, item.col, 1, width, highlight)) {
             found = item.text;
             ++count;
@@ -65,9 +63,9 @@ std::string highlighted(const harness::Harness& h, const std::vector<ItemAt>& it
         for (int c = col; c < col + width; ++c) {
             const auto& cell = at(now, r, c);
             if (cell.ch != at(before, r, c).ch || cell.attr != 0x08)
-                return ::testing::AssertionFailure() << "row " << r << ", column " << c << ": char " << int(cell.ch)
-                                                     << " attr " << int(cell.attr) << ", beneath char "
-                                                     << int(at(before, r, c).ch);
+                return ::testing::AssertionFailure()
+                       << "row " << r << ", column " << c << ": char " << int(cell.ch) << " attr " << int(cell.attr)
+                       << ", beneath char " << int(at(before, r, c).ch);
         }
     return ::testing::AssertionSuccess();
 }

@@ -31,7 +31,7 @@ protected:
 };
 
 const std::vector<ItemAt> MAIN_ITEMS = {
-    {10, 17, " Equipment Roster "}, {12, 17, " Model Scales "}, {14, 17, " Categories - Types "},
+    {10, 17, " Equipment Roster "}, {12, 17, " Model Scales "},         {14, 17, " Categories - Types "},
     {16, 17, " Roadnames"},         {18, 17, " DELUXE level rosters "},
 };
 
@@ -45,19 +45,19 @@ TEST_F(MainMenuWithTables, TheScalesTableAndItsHelpOpenOverTheMenuAndTheMenuCome
     h.key('m');
     h.checkpoint([&] { menu = screen::cells(); }).key(keys::ENTER);
     h.checkpoint([&] {
-        EXPECT_TRUE(scales_table_shown(h)) << h.dump();
-        table = screen::cells();
-    }).key(keys::F1);
+         EXPECT_TRUE(scales_table_shown(h)) << h.dump();
+         table = screen::cells();
+     }).key(keys::F1);
     h.checkpoint([&] { EXPECT_TRUE(table_help_shown(h)) << h.dump(); }).key(keys::ESC);
     h.checkpoint([&] {
-        EXPECT_FALSE(table_help_shown(h));
-        EXPECT_TRUE(unchanged(screen::cells(), table, 1, 1, 25, 80)) << h.dump();
-    }).key(keys::ESC);
+         EXPECT_FALSE(table_help_shown(h));
+         EXPECT_TRUE(unchanged(screen::cells(), table, 1, 1, 25, 80)) << h.dump();
+     }).key(keys::ESC);
     h.checkpoint([&] {
-        EXPECT_FALSE(scales_table_shown(h));
-        EXPECT_EQ(highlighted(h, MAIN_ITEMS, 0x71, 0x17), " Model Scales ");
-        EXPECT_TRUE(unchanged(screen::cells(), menu, 1, 1, 25, 80)) << h.dump();
-    }).key(keys::ESC);
+         EXPECT_FALSE(scales_table_shown(h));
+         EXPECT_EQ(highlighted(h, MAIN_ITEMS, 0x71, 0x17), " Model Scales ");
+         EXPECT_TRUE(unchanged(screen::cells(), menu, 1, 1, 25, 80)) << h.dump();
+     }).key(keys::ESC);
     MAIN();
     EXPECT_TRUE(h.script_done());
 }

@@ -44,9 +44,7 @@ struct ConversionCase {
 
 class Conversion : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(Conversion, KeepsTheLayoutAndSpeaksUtf8) {
-    EXPECT_EQ(converted(GetParam().job), GetParam().expected);
-}
+TEST_P(Conversion, KeepsTheLayoutAndSpeaksUtf8) { EXPECT_EQ(converted(GetParam().job), GetParam().expected); }
 
 const std::string PAGE = lines(65) + "\r\n\r";  // 66 line feeds, then the head back at column 1
 
@@ -58,14 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"CodeZeroIsABlankAndOtherControlCodesTheirGlyphs", std::string("a\0b\x01\x1B[1m\x7F", 9),
                        "a b☺←[1m⌂"},
         ConversionCase{"CarriageReturnLineFeedAndFormFeedStay", "a\rb\nc\fd", "a\rb\nc\fd"},
-        ConversionCase{"A66LinePageWithoutFormFeedGetsOneBeforeTheNextPage", PAGE + "next\r\n",
-                       PAGE + "\fnext\r\n"},
+        ConversionCase{"A66LinePageWithoutFormFeedGetsOneBeforeTheNextPage", PAGE + "next\r\n", PAGE + "\fnext\r\n"},
         // The form feed goes before the first byte after the page that is not a
         // carriage return.
         ConversionCase{"TheLastPageGetsNoFormFeedAfterIt", PAGE + PAGE, PAGE + "\r\f" + PAGE.substr(1)},
         ConversionCase{"APageEndingWithItsOwnFormFeedGetsNoOther", PAGE + "\r\f\rnext", PAGE + "\r\f\rnext"},
-        ConversionCase{"ALineFeedAfterAFullPageStartsTheNextPage", lines(67, "\n"),
-                       lines(66, "\n") + "\f\n"},
+        ConversionCase{"ALineFeedAfterAFullPageStartsTheNextPage", lines(67, "\n"), lines(66, "\n") + "\f\n"},
         ConversionCase{"AFormFeedStartsTheLineCountAgain", "\n\f" + lines(66, "\n") + "x",
                        "\n\f" + lines(66, "\n") + "\fx"},
         ConversionCase{"AShortPageEndedByAFormFeedIsLeftAlone", lines(14) + "\r\f\r", lines(14) + "\r\f\r"},
@@ -111,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"APrintOutWithPageAt118To125", std::string(117, ' ') + "PAGE   1\r\n\r\f\r", 125, "17"},
                       WidthCase{"AnAccentedLetterIsOneColumn", std::string(79, 'x') + "\x82\r\n", 80, "10.5"},
                       WidthCase{"ACarriageReturnStartsAtColumnOneAgain",
-                                std::string(60, 'a') + "\r" + std::string(60, 'b') + "\n" + std::string(60, 'c'),
-                                60, "10.5"}),
+                                std::string(60, 'a') + "\r" + std::string(60, 'b') + "\n" + std::string(60, 'c'), 60,
+                                "10.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- lp itself ---------------------------------------------------------------
@@ -125,9 +121,7 @@ protected:
         const char* path = std::getenv("PATH");
         old_path_ = path ? path : "";
     }
-    void TearDown() override {
-        setenv("PATH", old_path_.c_str(), 1);
-    }
+    void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
     void install_lp(const std::string& body) {
         fs::path lp = dir_ / "lp";
         std::ofstream(lp) << "#!/bin/sh\ncd \"" << dir_.string() << "\"\n" << body << "\n";
@@ -216,8 +210,8 @@ TEST_F(FakeLp, AJobLargerThanAnyBufferIsTakenWhole) {
 
 struct FaultCase {
     const char* name;
-    const char* lp;      // the fake lp's script
-    const char* fault;   // what fault() begins with
+    const char* lp;     // the fake lp's script
+    const char* fault;  // what fault() begins with
 };
 
 class LpFault : public FakeLp, public ::testing::WithParamInterface<FaultCase> {};
@@ -232,14 +226,14 @@ TEST_P(LpFault, IsAPrinterFaultThatSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, LpFault,
-    ::testing::Values(
-        FaultCase{"FailingWithItsErrorText", "cat > /dev/null\necho 'lp: No default destination' >&2\nexit 1",
-                  "lp: No default destination"},
-        FaultCase{"FailingSilently", "cat > /dev/null\nexit 3", "lp ended with status 3"},
-        FaultCase{"EndedBySignal", "kill -9 $$", "lp ended by signal 9"},
-        FaultCase{"TakingNothingAndExitingZero", "exit 0", "lp took 0 of the job's 1048578 bytes"},
-        FaultCase{"TakingPartAndExitingZero", "dd bs=1000 count=1 of=job 2>/dev/null\nexit 0",
-                  "lp took 1000 of the job's 1048578 bytes"}),
+    ::testing::Values(FaultCase{"FailingWithItsErrorText",
+                                "cat > /dev/null\necho 'lp: No default destination' >&2\nexit 1",
+                                "lp: No default destination"},
+                      FaultCase{"FailingSilently", "cat > /dev/null\nexit 3", "lp ended with status 3"},
+                      FaultCase{"EndedBySignal", "kill -9 $$", "lp ended by signal 9"},
+                      FaultCase{"TakingNothingAndExitingZero", "exit 0", "lp took 0 of the job's 1048578 bytes"},
+                      FaultCase{"TakingPartAndExitingZero", "dd bs=1000 count=1 of=job 2>/dev/null\nexit 0",
+                                "lp took 1000 of the job's 1048578 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FakeLp, AMissingCommandIsAFault) {

@@ -1,6 +1,6 @@
 #include "platform/ncurses_terminal.h"
-#include "values/cp437.h"
 #include "platform/key_codes.h"
+#include "values/cp437.h"
 #include "vt_screen.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,9 @@ public:
         }
         return take();
     }
-    void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(std::string_view bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     void resize(int rows, int cols) {
         winsize ws{};
         ws.ws_row = static_cast<unsigned short>(rows);
@@ -147,10 +149,10 @@ void put(Cells& cells, int row, int col, std::string_view text, std::uint8_t att
 
 Cells sample_screen() {
     Cells cells{};
-    put(cells, 3, 30, "CARLEDGER", 0x4F);                       // white on red
-    put(cells, 1, 1, "\xC9\xCD\xBB", 0x1E);                      // double box corner, yellow on blue
+    put(cells, 3, 30, "CARLEDGER", 0x4F);                             // white on red
+    put(cells, 1, 1, "\xC9\xCD\xBB", 0x1E);                           // double box corner, yellow on blue
     put(cells, 10, 5, std::string("\x01\x07\x0A\x1B\x7F", 5), 0x07);  // codes that must not reach the terminal raw
-    put(cells, 25, 80, "\xB2", 0x8E);                            // blinking yellow shade, bottom right
+    put(cells, 25, 80, "\xB2", 0x8E);                                 // blinking yellow shade, bottom right
     return cells;
 }
 
@@ -211,7 +213,8 @@ TEST_F(NcursesTerminalTest, SendsOnlyWhatChanged) {
     Cells cells = sample_screen();
     for (int row = 5; row <= 24; ++row)
         for (int col = 1; col <= 80; ++col)
-            put(cells, row, col, std::string(1, static_cast<char>('A' + (row + col) % 26)), static_cast<std::uint8_t>(row + col / 8));
+            put(cells, row, col, std::string(1, static_cast<char>('A' + (row + col) % 26)),
+                static_cast<std::uint8_t>(row + col / 8));
     Cursor cursor{.visible = true, .row = 3, .col = 30};
     std::string full = present(cells, cursor);
     EXPECT_EQ(present(cells, cursor), "");
@@ -242,7 +245,8 @@ std::string differences(const VtScreen& vt, const Cells& cells) {
 constexpr int AREA_ROW = 8, AREA_COL = 15, AREA_ROWS = 10, AREA_COLS = 51;
 
 std::string table_row(int n) {
-    std::string s = "CATEGORY " + std::to_string(n * 7919 % 100000) + " " + std::string(static_cast<std::size_t>(n % 13), 'X');
+    std::string s =
+        "CATEGORY " + std::to_string(n * 7919 % 100000) + " " + std::string(static_cast<std::size_t>(n % 13), 'X');
     s.resize(AREA_COLS, ' ');
     return s;
 }
@@ -313,7 +317,8 @@ TEST_P(TableScroll, OneRowScrollBesideOtherTextSendsLittleMoreThanTheNewRow) {
         // with left and right margins only the new row moves in; without
         // them the text beside the table is mended where it differs
         EXPECT_EQ(contains(sent, "\x1b[?69h"), GetParam().margins) << testing::PrintToString(sent);
-        EXPECT_LT(sent.size(), GetParam().margins ? 400u : drawn) << "count " << count << ": " << testing::PrintToString(sent);
+        EXPECT_LT(sent.size(), GetParam().margins ? 400u : drawn)
+            << "count " << count << ": " << testing::PrintToString(sent);
     }
 }
 
@@ -387,7 +392,9 @@ TEST_F(NcursesTerminalTest, ReadsKeysThroughTheDecoder) {
     EXPECT_EQ(term_->key_waiting(), 'a');
     EXPECT_EQ(term_->read_key(), 'a');
 
-    pty_->type("\xe2\x82\xac" "b");  // the euro sign has no code: a bell, then b
+    pty_->type(
+        "\xe2\x82\xac"
+        "b");  // the euro sign has no code: a bell, then b
     EXPECT_EQ(term_->read_key(), 'b');
     settle();
     EXPECT_EQ(vt_->bells(), 1);
@@ -448,14 +455,17 @@ TEST_F(NcursesTerminalTest, EndPutsTheTerminalBack) {
 // AddressSanitizer takes the crash signals for its own reports, so a
 // sanitized build checks the signals that end a program politely.
 #if defined(__SANITIZE_ADDRESS__)
-const int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
-                              SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX};
+const int ENDING_SIGNALS[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGPIPE,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
 #else
-const int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
-                              SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX, SIGSEGV, SIGABRT,
-                              SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+const int ENDING_SIGNALS[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGPIPE,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX,
+                              SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
 #endif
-bool fatal_by_default(int sig) { return sig != SIGSEGV && sig != SIGABRT && sig != SIGBUS && sig != SIGFPE && sig != SIGILL && sig != SIGTRAP && sig != SIGSYS; }
+bool fatal_by_default(int sig) {
+    return sig != SIGSEGV && sig != SIGABRT && sig != SIGBUS && sig != SIGFPE && sig != SIGILL && sig != SIGTRAP &&
+           sig != SIGSYS;
+}
 
 TEST(NcursesTerminalSignals, TerminalIsPutBackOnEverySignal) {
     for (int sig : ENDING_SIGNALS) {

@@ -108,19 +108,32 @@ void VtScreen::sgr() {
     }
     for (std::size_t i = 0; i < p.size(); ++i) {
         int v = p[i];
-        if (v == 0) pen_ = VtCell{};
-        else if (v == 1) pen_.bold = true;
-        else if (v == 22) pen_.bold = false;
-        else if (v == 5) pen_.blink = true;
-        else if (v == 25) pen_.blink = false;
-        else if (v == 7) pen_.reverse = true;
-        else if (v == 27) pen_.reverse = false;
-        else if (v >= 30 && v <= 37) pen_.fg = v - 30;
-        else if (v == 39) pen_.fg = -1;
-        else if (v >= 40 && v <= 47) pen_.bg = v - 40;
-        else if (v == 49) pen_.bg = -1;
-        else if (v >= 90 && v <= 97) pen_.fg = v - 90 + 8;
-        else if (v >= 100 && v <= 107) pen_.bg = v - 100 + 8;
+        if (v == 0)
+            pen_ = VtCell{};
+        else if (v == 1)
+            pen_.bold = true;
+        else if (v == 22)
+            pen_.bold = false;
+        else if (v == 5)
+            pen_.blink = true;
+        else if (v == 25)
+            pen_.blink = false;
+        else if (v == 7)
+            pen_.reverse = true;
+        else if (v == 27)
+            pen_.reverse = false;
+        else if (v >= 30 && v <= 37)
+            pen_.fg = v - 30;
+        else if (v == 39)
+            pen_.fg = -1;
+        else if (v >= 40 && v <= 47)
+            pen_.bg = v - 40;
+        else if (v == 49)
+            pen_.bg = -1;
+        else if (v >= 90 && v <= 97)
+            pen_.fg = v - 90 + 8;
+        else if (v >= 100 && v <= 107)
+            pen_.bg = v - 100 + 8;
         else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
             (v == 38 ? pen_.fg : pen_.bg) = p[i + 2];
             i += 2;
@@ -167,7 +180,8 @@ void VtScreen::csi(char final) {
     wrap_pending_ = false;
     int n = arg(0, 1);
     switch (final) {
-    case 'H': case 'f':
+    case 'H':
+    case 'f':
         row_ = std::clamp(arg(0, 1) - 1, 0, rows_ - 1);
         col_ = std::clamp(arg(1, 1) - 1, 0, cols_ - 1);
         break;
@@ -175,9 +189,16 @@ void VtScreen::csi(char final) {
     case 'B': row_ = std::min(rows_ - 1, row_ + n); break;
     case 'C': col_ = std::min(cols_ - 1, col_ + n); break;
     case 'D': col_ = std::max(0, col_ - n); break;
-    case 'E': row_ = std::min(rows_ - 1, row_ + n); col_ = 0; break;
-    case 'F': row_ = std::max(0, row_ - n); col_ = 0; break;
-    case 'G': case '`': col_ = std::clamp(n - 1, 0, cols_ - 1); break;
+    case 'E':
+        row_ = std::min(rows_ - 1, row_ + n);
+        col_ = 0;
+        break;
+    case 'F':
+        row_ = std::max(0, row_ - n);
+        col_ = 0;
+        break;
+    case 'G':
+    case '`': col_ = std::clamp(n - 1, 0, cols_ - 1); break;
     case 'd': row_ = std::clamp(n - 1, 0, rows_ - 1); break;
     case 'J': {
         int mode = arg(0, 0);
@@ -194,9 +215,12 @@ void VtScreen::csi(char final) {
     }
     case 'K': {
         int mode = arg(0, 0);
-        if (mode == 0) erase(row_, col_, cols_ - 1);
-        else if (mode == 1) erase(row_, 0, col_);
-        else erase(row_, 0, cols_ - 1);
+        if (mode == 0)
+            erase(row_, col_, cols_ - 1);
+        else if (mode == 1)
+            erase(row_, 0, col_);
+        else
+            erase(row_, 0, cols_ - 1);
         break;
     }
     case 'X': erase(row_, col_, col_ + n - 1); break;
@@ -212,8 +236,12 @@ void VtScreen::csi(char final) {
             cell(row_, cols_ - 1) = blank();
         }
         break;
-    case 'L': if (row_ >= top_ && row_ <= bottom_) scroll_down(row_, bottom_, n); break;
-    case 'M': if (row_ >= top_ && row_ <= bottom_) scroll_up(row_, bottom_, n); break;
+    case 'L':
+        if (row_ >= top_ && row_ <= bottom_) scroll_down(row_, bottom_, n);
+        break;
+    case 'M':
+        if (row_ >= top_ && row_ <= bottom_) scroll_up(row_, bottom_, n);
+        break;
     case 'S': scroll_up(top_, bottom_, n); break;
     case 'T': scroll_down(top_, bottom_, n); break;
     case 'b':
@@ -235,7 +263,8 @@ void VtScreen::csi(char final) {
         bottom_ = std::clamp(arg(1, rows_) - 1, top_, rows_ - 1);
         row_ = col_ = 0;
         break;
-    case 'h': case 'l':
+    case 'h':
+    case 'l':
         for (int v : p)
             if (v == 4) insert_ = final == 'h';
         break;
@@ -248,25 +277,41 @@ void VtScreen::feed(std::string_view bytes) {
         auto b = static_cast<unsigned char>(byte);
         switch (state_) {
         case State::Osc:
-            if (b == 0x07) state_ = State::Ground;
-            else if (b == 0x1B) state_ = State::Esc;  // the ESC \ that ends it
+            if (b == 0x07)
+                state_ = State::Ground;
+            else if (b == 0x1B)
+                state_ = State::Esc;  // the ESC \ that ends it
             continue;
-        case State::Charset:
-            state_ = State::Ground;
-            continue;
+        case State::Charset: state_ = State::Ground; continue;
         case State::Esc:
             state_ = State::Ground;
             switch (b) {
-            case '[': state_ = State::Csi; params_.clear(); break;
+            case '[':
+                state_ = State::Csi;
+                params_.clear();
+                break;
             case ']': state_ = State::Osc; break;
-            case '(': case ')': state_ = State::Charset; break;
-            case '7': saved_row_ = row_; saved_col_ = col_; break;
-            case '8': row_ = saved_row_; col_ = saved_col_; wrap_pending_ = false; break;
+            case '(':
+            case ')': state_ = State::Charset; break;
+            case '7':
+                saved_row_ = row_;
+                saved_col_ = col_;
+                break;
+            case '8':
+                row_ = saved_row_;
+                col_ = saved_col_;
+                wrap_pending_ = false;
+                break;
             case 'D': line_feed(); break;
-            case 'E': col_ = 0; line_feed(); break;
+            case 'E':
+                col_ = 0;
+                line_feed();
+                break;
             case 'M':
-                if (row_ == top_) scroll_down(top_, bottom_, 1);
-                else if (row_ > 0) --row_;
+                if (row_ == top_)
+                    scroll_down(top_, bottom_, 1);
+                else if (row_ > 0)
+                    --row_;
                 break;
             default: break;
             }
@@ -279,8 +324,7 @@ void VtScreen::feed(std::string_view bytes) {
                 params_ += static_cast<char>(b);
             }
             continue;
-        case State::Ground:
-            break;
+        case State::Ground: break;
         }
         if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
             utf8_ = (utf8_ << 6) | (b & 0x3F);
@@ -288,14 +332,37 @@ void VtScreen::feed(std::string_view bytes) {
             continue;
         }
         utf8_left_ = 0;
-        if (b >= 0xF0) { utf8_ = b & 0x07; utf8_left_ = 3; continue; }
-        if (b >= 0xE0) { utf8_ = b & 0x0F; utf8_left_ = 2; continue; }
-        if (b >= 0xC0) { utf8_ = b & 0x1F; utf8_left_ = 1; continue; }
+        if (b >= 0xF0) {
+            utf8_ = b & 0x07;
+            utf8_left_ = 3;
+            continue;
+        }
+        if (b >= 0xE0) {
+            utf8_ = b & 0x0F;
+            utf8_left_ = 2;
+            continue;
+        }
+        if (b >= 0xC0) {
+            utf8_ = b & 0x1F;
+            utf8_left_ = 1;
+            continue;
+        }
         switch (b) {
         case 0x1B: state_ = State::Esc; break;
-        case '\r': col_ = 0; wrap_pending_ = false; break;
-        case '\n': case 0x0B: case 0x0C: line_feed(); wrap_pending_ = false; break;
-        case '\b': if (col_ > 0) --col_; wrap_pending_ = false; break;
+        case '\r':
+            col_ = 0;
+            wrap_pending_ = false;
+            break;
+        case '\n':
+        case 0x0B:
+        case 0x0C:
+            line_feed();
+            wrap_pending_ = false;
+            break;
+        case '\b':
+            if (col_ > 0) --col_;
+            wrap_pending_ = false;
+            break;
         case '\t': col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8); break;
         case 0x07: ++bells_; break;
         default:

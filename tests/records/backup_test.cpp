@@ -117,13 +117,40 @@ TEST_F(Backups, ASetIsMadeOnlyWhenTheFilesChangedSinceTheNewest) {
         {"nothing changed", [] {}, false},
         {"nothing changed again", [] {}, false},
         {"a record added", [] { add_car(3); }, true},
-        {"a record changed", [] { ROSTER().get(1); ROS.MODNUMBER.units = 77; ROSTER().put(); }, true},
-        {"a record deleted", [] { ROSTER().get(1); ROSTER().remove(); }, true},
-        {"another tool deletes", [] { close_all(); sql("RRCAT.DAT", "DELETE FROM records"); open_all(); }, true},
+        {"a record changed",
+         [] {
+             ROSTER().get(1);
+             ROS.MODNUMBER.units = 77;
+             ROSTER().put();
+         },
+         true},
+        {"a record deleted",
+         [] {
+             ROSTER().get(1);
+             ROSTER().remove();
+         },
+         true},
+        {"another tool deletes",
+         [] {
+             close_all();
+             sql("RRCAT.DAT", "DELETE FROM records");
+             open_all();
+         },
+         true},
         {"another tool inserts",
-         [] { close_all(); sql("SCALES.DAT", "INSERT INTO records (SCALE) VALUES ('N')"); open_all(); }, true},
+         [] {
+             close_all();
+             sql("SCALES.DAT", "INSERT INTO records (SCALE) VALUES ('N')");
+             open_all();
+         },
+         true},
         {"another tool changes notes",
-         [] { close_all(); sql("ROSTER.DAT", "UPDATE notes SET NOTES = 'new'"); open_all(); }, true},
+         [] {
+             close_all();
+             sql("ROSTER.DAT", "UPDATE notes SET NOTES = 'new'");
+             open_all();
+         },
+         true},
         {"nothing changed at the end", [] {}, false},
     };
     std::size_t sets = 0;
@@ -258,16 +285,20 @@ TEST_F(Backups, AboveTheLimitNoSetIsMadeByItselfButOneByHandIs) {
 }
 
 // Microseconds that body takes.
-template <typename Body> int time_of(Body body) {
+template <typename Body>
+int time_of(Body body) {
     auto start = std::chrono::steady_clock::now();
     body();
-    return std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
-                           std::chrono::steady_clock::now() - start).count()));
+    return std::max(
+        1,
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
 }
 
 // Runs body in a child process, which is killed after `after` microseconds
 // (or ends by itself); answers whether the kill came first.
-template <typename Body> bool killed_in(Body body, int after) {
+template <typename Body>
+bool killed_in(Body body, int after) {
     pid_t child = fork();
     if (child == 0) {
         body();

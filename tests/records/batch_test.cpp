@@ -3,8 +3,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include "records/batch.h"
 #include "record_folder.h"
+#include "records/batch.h"
 
 namespace records::test {
 namespace {

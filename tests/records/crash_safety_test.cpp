@@ -52,8 +52,10 @@ int count_by(Key key) {
 }
 
 void apply_to(Roster& r, const Message& m) {
-    if (m.kind == Delete) r.erase(m.number);
-    else r[m.number] = m.value;
+    if (m.kind == Delete)
+        r.erase(m.number);
+    else
+        r[m.number] = m.value;
 }
 
 [[noreturn]] void child_loop(int out, unsigned seed) {
@@ -90,9 +92,12 @@ void apply_to(Roster& r, const Message& m) {
         ROS.MODPAINT = "v" + std::to_string(m.value);
         ROS.NOTES = "notes " + std::to_string(m.value);
         ROS.MODROAD = std::string(1, static_cast<char>('A' + m.value % 26));
-        if (m.kind == Add) ROSTER().add();
-        else if (m.kind == Put) ROSTER().put();
-        else ROSTER().remove();
+        if (m.kind == Add)
+            ROSTER().add();
+        else if (m.kind == Put)
+            ROSTER().put();
+        else
+            ROSTER().remove();
         if (error_code() != 0) _exit(3);
         m.done = 1;
         send(m);

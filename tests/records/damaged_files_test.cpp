@@ -17,14 +17,14 @@ namespace {
 constexpr int RECORDS = 40;
 constexpr int STEP_LIMIT = 4 * RECORDS;  // far more steps than any order has
 
-const Key ROSTER_KEYS[] = {ROS_AUTONUMBER, ROS_PROCATTYPE, ROS_MODCATTYPE, ROS_PROROADNAME,
-                           ROS_MODROADNAME, ROS_SCALE,     ROS_MODELINFO,  ROS_STANDARD};
+const Key ROSTER_KEYS[] = {ROS_AUTONUMBER,  ROS_PROCATTYPE, ROS_MODCATTYPE, ROS_PROROADNAME,
+                           ROS_MODROADNAME, ROS_SCALE,      ROS_MODELINFO,  ROS_STANDARD};
 
 struct Damage {
     std::string what;
     std::function<void()> make;
-    bool ours = true;         // a file of the program (else it must stay as it was)
-    bool keys_only = false;   // only keys damaged: every record must be kept
+    bool ours = true;        // a file of the program (else it must stay as it was)
+    bool keys_only = false;  // only keys damaged: every record must be kept
 };
 
 class DamagedFiles : public RecordFolder {
@@ -170,8 +170,7 @@ std::vector<Damage> DamagedFiles::bit_flips(int first) {
     for (int i = first; i < first + 15; ++i) {
         std::vector<std::size_t> flips;
         const int count = 1 + static_cast<int>(random() % 4);
-        for (int f = 0; f < count; ++f)
-            flips.push_back(i < first + 3 ? random() % 100 : 100 + random() % (size - 100));
+        for (int f = 0; f < count; ++f) flips.push_back(i < first + 3 ? random() % 100 : 100 + random() % (size - 100));
         std::uint32_t bits = static_cast<std::uint32_t>(random());
         corpus.push_back({"bit flips " + std::to_string(i), [&good, flips, bits] {
                               std::string b = good;
@@ -204,26 +203,35 @@ TEST_F(DamagedFiles, ForeignFilesAreRefusedAndLeftAsTheyWere) {
     corpus.push_back({"a text file", [] { write_file("ROSTER.DAT", "a list of cars\n"); }, false});
     corpus.push_back({"an empty file", [] { write_file("ROSTER.DAT", ""); }, false});
     corpus.push_back({"another program's database", [] { sql("ROSTER.DAT", "CREATE TABLE records (x)"); }, false});
-    corpus.push_back({"another application id", [&good] {
+    corpus.push_back({"another application id",
+                      [&good] {
                           write_file("ROSTER.DAT", good);
                           sql("ROSTER.DAT", "PRAGMA application_id = 1");
-                      }, false});
-    corpus.push_back({"a later layout", [&good] {
+                      },
+                      false});
+    corpus.push_back({"a later layout",
+                      [&good] {
                           write_file("ROSTER.DAT", good);
                           sql("ROSTER.DAT", "PRAGMA user_version = 9");
-                      }, false});
-    corpus.push_back({"another record layout", [&good] {
+                      },
+                      false});
+    corpus.push_back({"another record layout",
+                      [&good] {
                           write_file("ROSTER.DAT", good);
                           sql("ROSTER.DAT", "UPDATE layout SET width = 9 WHERE name = 'MODROAD'");
-                      }, false});
+                      },
+                      false});
     // A log written for another file, put beside the roster.
     for (File other : {File::RRCAT, File::SCALES}) {
-        corpus.push_back({"a log of " + file(other).name() + " beside it", [&good, other] {
+        corpus.push_back({"a log of " + file(other).name() + " beside it",
+                          [&good, other] {
                               create(file(other));
                               for (const char* value : {"BOX CAR", "HO", "TANK CAR"}) {
                                   file(other).clear();
-                                  if (other == File::RRCAT) CAT.CATEGORY = value;
-                                  else SCA.SCALE = std::string(value).substr(0, 4);
+                                  if (other == File::RRCAT)
+                                      CAT.CATEGORY = value;
+                                  else
+                                      SCA.SCALE = std::string(value).substr(0, 4);
                                   file(other).add();
                               }
                               close_all();
@@ -234,7 +242,8 @@ TEST_F(DamagedFiles, ForeignFilesAreRefusedAndLeftAsTheyWere) {
                               std::filesystem::remove(other_name);
                               write_file("ROSTER.DAT", good);
                               write_file("ROSTER.DAT-wal", log);
-                          }, false});
+                          },
+                          false});
     }
     run(corpus);
 }
@@ -252,28 +261,36 @@ TEST_F(DamagedFiles, KeysChangedBehindTheFilesBack) {
         "UPDATE records SET MODROAD = 'ZZ' WHERE position = 12",
     };
     for (const char* edit : raw_edits) {
-        corpus.push_back({std::string("triggers off: ") + edit, [&good, edit] {
+        corpus.push_back({std::string("triggers off: ") + edit,
+                          [&good, edit] {
                               write_file("ROSTER.DAT", good);
                               sql_without_triggers("ROSTER.DAT", edit);
-                          }, true, true});
+                          },
+                          true, true});
     }
-    corpus.push_back({"position copy edited with the triggers on", [&good] {
+    corpus.push_back({"position copy edited with the triggers on",
+                      [&good] {
                           write_file("ROSTER.DAT", good);
                           sql("ROSTER.DAT", "UPDATE records SET position_copy = 5 WHERE position = 1");
-                      }, true, true});
+                      },
+                      true, true});
     for (const char* index : {"MODCATTYPE", "STANDARD", "AUTONUMBER"}) {
-        corpus.push_back({std::string("key bytes changed in the index ") + index, [&good, index] {
+        corpus.push_back({std::string("key bytes changed in the index ") + index,
+                          [&good, index] {
                               write_file("ROSTER.DAT", good);
-                              const int root = std::stoi(query("ROSTER.DAT", std::string("SELECT rootpage FROM "
-                                                                                         "sqlite_schema WHERE name = '") +
-                                                                                 index + "'")[0]);
+                              const int root =
+                                  std::stoi(query("ROSTER.DAT", std::string("SELECT rootpage FROM "
+                                                                            "sqlite_schema WHERE name = '") +
+                                                                    index + "'")[0]);
                               std::string b = bytes_of("ROSTER.DAT");
                               // The last bytes of the index's first page hold
                               // its first cells: change every fourth byte.
                               const std::size_t end = static_cast<std::size_t>(root) * 4096;
-                              for (std::size_t at = end - 200; at < end; at += 4) b[at] = static_cast<char>(b[at] ^ 0x20);
+                              for (std::size_t at = end - 200; at < end; at += 4)
+                                  b[at] = static_cast<char>(b[at] ^ 0x20);
                               write_file("ROSTER.DAT", b);
-                          }, true, true});
+                          },
+                          true, true});
     }
 
     run(corpus);

@@ -83,9 +83,10 @@ protected:
         sql_without_triggers("ROSTER.DAT", "CREATE TABLE spare AS SELECT * FROM records WHERE 0");
         const std::string records = query("ROSTER.DAT", "SELECT rootpage FROM sqlite_schema WHERE name = 'records'")[0];
         const std::string spare = query("ROSTER.DAT", "SELECT rootpage FROM sqlite_schema WHERE name = 'spare'")[0];
-        sql_without_triggers("ROSTER.DAT", "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = CASE name "
-                                           "WHEN 'records' THEN " + spare + " ELSE " + records +
-                                           " END WHERE name IN ('records', 'spare')");
+        sql_without_triggers("ROSTER.DAT",
+                             "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = CASE name "
+                             "WHEN 'records' THEN " +
+                                 spare + " ELSE " + records + " END WHERE name IN ('records', 'spare')");
     }
 
     // A use of the file that ends without closing it, as a program killed

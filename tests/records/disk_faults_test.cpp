@@ -63,23 +63,29 @@ const char* const untouched = "1:old 2:old 3:old ";
 
 std::vector<WriteOp> write_ops() {
     return {
-        {"add", [] {
+        {"add",
+         [] {
              ROSTER().clear();
              ROS.RECORDNUMBER.units = 4;
              ROS.MODPAINT = "new";
              ROS.NOTES = "notes of new";
              ROSTER().add();
-         }, "1:old 2:old 3:old 4:new "},
-        {"put", [] {
+         },
+         "1:old 2:old 3:old 4:new "},
+        {"put",
+         [] {
              ROSTER().get(2);
              ROS.MODPAINT = "new";
              ROS.NOTES = "notes of new";
              ROSTER().put();
-         }, "1:old 2:new 3:old "},
-        {"delete", [] {
+         },
+         "1:old 2:new 3:old "},
+        {"delete",
+         [] {
              ROSTER().get(2);
              ROSTER().remove();
-         }, "1:old 3:old "},
+         },
+         "1:old 3:old "},
     };
 }
 
@@ -155,8 +161,9 @@ TEST_F(DiskFaults, ReadFaultsReachTheHookToo) {
     // Enough records that reading the middle of the key needs the disk.
     create(RRCAT());
     close_all();
-    sql("RRCAT.DAT", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                     "INSERT INTO records SELECT i, 'Category ' || (99999 + i), x'', i FROM n");
+    sql("RRCAT.DAT",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "INSERT INTO records SELECT i, 'Category ' || (99999 + i), x'', i FROM n");
     RRCAT().build_keys();
     close_all();
     RRCAT().open();

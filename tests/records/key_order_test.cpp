@@ -25,8 +25,10 @@ std::string forward(RecordFile& f, Key key, const std::function<std::string()>& 
 std::string hex_or_text(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
-        if (c >= 32 && c < 127) out += static_cast<char>(c);
-        else out += "<" + std::to_string(c) + ">";
+        if (c >= 32 && c < 127)
+            out += static_cast<char>(c);
+        else
+            out += "<" + std::to_string(c) + ">";
     }
     return out;
 }
@@ -49,7 +51,11 @@ TEST_F(KeyOrder, TextComparesByCodeAfterCapitalisingOnlyAToZ) {
 
 TEST_F(KeyOrder, NumbersOrderByValueNegativesFirstThenLaterComponents) {
     create(ROSTER());
-    struct Row { const char* road; std::int64_t number; const char* category; };
+    struct Row {
+        const char* road;
+        std::int64_t number;
+        const char* category;
+    };
     // clang-format off
     const Row rows[] = {
         {"UPRR", 0, ""}, {"UP", 0, ""}, {"UP", -5, ""}, {"UP", 10, ""}, {"UP", 9, "b"},
@@ -66,7 +72,9 @@ TEST_F(KeyOrder, NumbersOrderByValueNegativesFirstThenLaterComponents) {
         ROSTER().add();
         ASSERT_EQ(error_code(), 0);
     }
-    auto show = [] { return ROS.MODROAD.clip() + "," + std::to_string(ROS.MODNUMBER.units) + "," + ROS.CATEGORY.clip(); };
+    auto show = [] {
+        return ROS.MODROAD.clip() + "," + std::to_string(ROS.MODNUMBER.units) + "," + ROS.CATEGORY.clip();
+    };
     EXPECT_EQ(forward(ROSTER(), ROS_MODROADNAME, show),
               "up,-9999999999999,@6 UP,-5,@3 UP,0,@2 UP,9,A@8 UP,9,b@5 UP,9,B@9 UP,10,@4 "
               "UP,9999999999999,@7 UPRR,0,@1");
@@ -123,15 +131,18 @@ TEST_F(KeyOrder, EveryCodePage437CharacterSurvivesTheFile) {
 
 TEST_F(KeyOrder, TextIsStoredAsUtf8OfItsCharactersWithoutThePadding) {
     create(RRCAT());
-    CAT.CATEGORY = std::string("\x80" "aboose \xB0\xB1\xB2 \x01");
+    CAT.CATEGORY = std::string(
+        "\x80"
+        "aboose \xB0\xB1\xB2 \x01");
     RRCAT().add();
     close_all();
     EXPECT_EQ(query("RRCAT.DAT", "SELECT CATEGORY FROM records"),
               std::vector<std::string>{"\u00C7aboose \u2591\u2592\u2593 \u263A"});
     // A value a user types into the file with a standard tool reads back
     // blank-padded, and its key is made by build keys.
-    sql("RRCAT.DAT", "INSERT INTO records (position, CATEGORY, key_RRCATEGORY, position_copy) "
-                     "VALUES (2, 'Flat \u00E9', x'', 2)");
+    sql("RRCAT.DAT",
+        "INSERT INTO records (position, CATEGORY, key_RRCATEGORY, position_copy) "
+        "VALUES (2, 'Flat \u00E9', x'', 2)");
     RRCAT().build_keys();
     ASSERT_EQ(error_code(), 0);
     CAT.CATEGORY = "FLAT \x82";

@@ -36,7 +36,9 @@ TEST_F(LayoutUpgrade, EveryFileOfThePreviousLayoutOpensWithItsRecordsAndNotes) {
         RecordFile& file;
         const char* script;
     };
-    const Case cases[] = {{RRCAT(), RRCAT_LAYOUT1}, {ROSTER(), ROSTER_LAYOUT1}, {SCALES(), SCALES_LAYOUT1},
+    const Case cases[] = {{RRCAT(), RRCAT_LAYOUT1},
+                          {ROSTER(), ROSTER_LAYOUT1},
+                          {SCALES(), SCALES_LAYOUT1},
                           {ROADNAME(), ROADNAME_LAYOUT1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.name());
@@ -47,7 +49,8 @@ TEST_F(LayoutUpgrade, EveryFileOfThePreviousLayoutOpensWithItsRecordsAndNotes) {
         EXPECT_EQ(query(c.file.name(), "PRAGMA user_version"), std::vector<std::string>{"2"});
         EXPECT_EQ(query(c.file.name(), "SELECT name FROM layout WHERE kind = 'version'"),
                   std::vector<std::string>{"2"});
-        EXPECT_EQ(query(c.file.name(), "SELECT count(*) FROM records"), std::vector<std::string>{c.file.name() == "ROSTER.DAT" ? "3" : "2"});
+        EXPECT_EQ(query(c.file.name(), "SELECT count(*) FROM records"),
+                  std::vector<std::string>{c.file.name() == "ROSTER.DAT" ? "3" : "2"});
         EXPECT_EQ(query(c.file.name(), "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'"),
                   std::vector<std::string>{"2"});
         EXPECT_EQ(query(c.file.name(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});

@@ -75,23 +75,43 @@ TEST_F(OpenErrors, AFileThatIsNotOursIsRefusedAndLeftAsItWas) {
     const Foreign cases[] = {
         {"a text file", [] { write_file("ROSTER.DAT", "not a database at all\n"); }},
         {"an empty file", [] { write_file("ROSTER.DAT", ""); }},
-        {"another program's database", [] { sql("ROSTER.DAT", "CREATE TABLE records (x); INSERT INTO records VALUES (1)"); }},
-        {"a later layout version", [this] { make_roster(); sql("ROSTER.DAT", "PRAGMA user_version = 3"); }},
-        {"the previous version's number over this layout", [this] {
+        {"another program's database",
+         [] { sql("ROSTER.DAT", "CREATE TABLE records (x); INSERT INTO records VALUES (1)"); }},
+        {"a later layout version",
+         [this] {
+             make_roster();
+             sql("ROSTER.DAT", "PRAGMA user_version = 3");
+         }},
+        {"the previous version's number over this layout",
+         [this] {
              make_roster();
              sql("ROSTER.DAT", "PRAGMA user_version = 1");
          }},
-        {"a field of another width", [this] {
+        {"a field of another width",
+         [this] {
              make_roster();
              sql("ROSTER.DAT", "UPDATE layout SET width = 21 WHERE name = 'PROMFGR'");
          }},
-        {"one key more", [this] {
+        {"one key more",
+         [this] {
              make_roster();
              sql("ROSTER.DAT", "INSERT INTO layout VALUES (99, 'key', 'EXTRA', 'key', 4, 0, 'MODSCALE', 1, 1)");
          }},
-        {"no notes in the layout", [this] { make_roster(); sql("ROSTER.DAT", "DELETE FROM layout WHERE kind = 'notes'"); }},
-        {"a column missing", [this] { make_roster(); sql("ROSTER.DAT", "ALTER TABLE records DROP COLUMN LOCATION"); }},
-        {"no layout table", [this] { make_roster(); sql("ROSTER.DAT", "DROP TABLE layout"); }},
+        {"no notes in the layout",
+         [this] {
+             make_roster();
+             sql("ROSTER.DAT", "DELETE FROM layout WHERE kind = 'notes'");
+         }},
+        {"a column missing",
+         [this] {
+             make_roster();
+             sql("ROSTER.DAT", "ALTER TABLE records DROP COLUMN LOCATION");
+         }},
+        {"no layout table",
+         [this] {
+             make_roster();
+             sql("ROSTER.DAT", "DROP TABLE layout");
+         }},
     };
     for (const Foreign& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,8 +368,8 @@ TEST_F(OpenErrors, AFolderOrFileTheUserMayNotWriteIsAccessDenied) {
     // Files and folders of another user with the usual modes; root, whom
     // modes do not bind, runs the program as nobody.
     namespace fs = std::filesystem;
-    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
     fs::create_directory("empty");
     fs::create_directory("full");
     fs::current_path("full");

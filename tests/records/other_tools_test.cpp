@@ -89,8 +89,9 @@ TEST_F(OtherTools, TheReadmeRecipeWorksAsWritten) {
     EXPECT_EQ(error_code(), 0);
     EXPECT_EQ(ROS.CATEGORY.clip(), "Tank Car");
     close_all();
-    EXPECT_EQ(query("ROSTER.DAT", "SELECT count(*) FROM records WHERE position_copy IS NOT position OR "
-                                  "key_STANDARD IS NULL OR key_AUTONUMBER IS NULL"),
+    EXPECT_EQ(query("ROSTER.DAT",
+                    "SELECT count(*) FROM records WHERE position_copy IS NOT position OR "
+                    "key_STANDARD IS NULL OR key_AUTONUMBER IS NULL"),
               std::vector<std::string>{"0"});
 }
 

@@ -66,9 +66,14 @@ void by_value_pos(const char* v, std::int64_t pos) {
 
 TEST_F(Positioning, EverySetThenNextOrPreviousReadsWhatTheSetPromises) {
     const SetCase cases[] = {
-        {"by key, whatever the buffer holds", [] { CAT.CATEGORY = "Tank"; RRCAT().set(CAT_RRCATEGORY); },
+        {"by key, whatever the buffer holds",
+         [] {
+             CAT.CATEGORY = "Tank";
+             RRCAT().set(CAT_RRCATEGORY);
+         },
          "Auto Rack@4", "Tank@5", false, false},
-        {"by value equal to two records, other case", [] { by_value("box car"); }, "Box Car@1", "Box Car@1", false, false},
+        {"by value equal to two records, other case", [] { by_value("box car"); }, "Box Car@1", "Box Car@1", false,
+         false},
         {"by value between records", [] { by_value("BOX"); }, "Box Car@1", "Auto Rack@4", false, false},
         {"by value before every record", [] { by_value("A"); }, "Auto Rack@4", "33", false, true},
         {"by value beyond every record", [] { by_value("ZZZ"); }, "33", "Tank@5", true, false},
@@ -82,8 +87,7 @@ TEST_F(Positioning, EverySetThenNextOrPreviousReadsWhatTheSetPromises) {
          "Caboose@3", false, false},
         {"by value and position 0 acts as by value", [] { by_value_pos("BOX CAR", 0); }, "Box Car@1", "Box Car@1",
          false, false},
-        {"by value and position of the last record", [] { by_value_pos("TANK", 5); }, "Tank@5", "Tank@5", false,
-         false},
+        {"by value and position of the last record", [] { by_value_pos("TANK", 5); }, "Tank@5", "Tank@5", false, false},
         {"by value and position past the last record", [] { by_value_pos("TANK", 6); }, "33", "Tank@5", true, false},
     };
     for (const SetCase& c : cases) {

@@ -28,7 +28,7 @@ std::string key_of(std::string v) {
 struct FileModel {
     enum Bound { FromEnd, Nowhere, Including, Excluding };
     std::map<std::int64_t, std::string> records;  // position -> value
-    bool ordered = false;                          // a set was made
+    bool ordered = false;                         // a set was made
     Bound forward = Nowhere, backward = Nowhere;
     Entry at;
     std::int64_t current = 0;
@@ -84,8 +84,10 @@ struct FileModel {
         forward = backward = Including;
         if (pos != 0) return;
         std::optional<Entry> first = ahead(true);
-        if (first && first->first == at.first) at = *first;
-        else backward = Excluding;
+        if (first && first->first == at.first)
+            at = *first;
+        else
+            backward = Excluding;
     }
     std::int64_t first_equal(const std::string& v) const {
         for (const auto& [pos, w] : records)
@@ -123,8 +125,10 @@ TEST_F(ReadingModel, EveryStepAgreesWithThePlainModel) {
             bool fwd = op < 9;
             step = fwd ? "next" : "previous";
             CAT.CATEGORY = "(unchanged)";
-            if (fwd) RRCAT().next();
-            else RRCAT().previous();
+            if (fwd)
+                RRCAT().next();
+            else
+                RRCAT().previous();
             bool read = m.step(fwd, true);
             ASSERT_EQ(error_code(), read ? 0 : 33) << "step " << i << ": " << step;
             ASSERT_EQ(CAT.CATEGORY.clip(), read ? m.records[m.current] : "(unchanged)") << "step " << i;

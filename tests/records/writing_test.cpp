@@ -107,10 +107,24 @@ TEST_F(Writing, PutAndDeleteNeedACurrentRecord) {
     const Case cases[] = {
         {"after a failed get by position", [] { ROSTER().get(7); }},
         {"after get by position 0", [] { ROSTER().get(0); }},
-        {"after a failed get by key", [] { ROS.RECORDNUMBER.units = 99; ROSTER().get(ROS_AUTONUMBER); }},
-        {"after a failed next", [] { ROSTER().set(ROS_AUTONUMBER); ROSTER().next(); ROSTER().next(); }},
-        {"after open", [] { ROSTER().close(); ROSTER().open(); }},
-        {"after delete", [] {
+        {"after a failed get by key",
+         [] {
+             ROS.RECORDNUMBER.units = 99;
+             ROSTER().get(ROS_AUTONUMBER);
+         }},
+        {"after a failed next",
+         [] {
+             ROSTER().set(ROS_AUTONUMBER);
+             ROSTER().next();
+             ROSTER().next();
+         }},
+        {"after open",
+         [] {
+             ROSTER().close();
+             ROSTER().open();
+         }},
+        {"after delete",
+         [] {
              ROS.RECORDNUMBER.units = 11;
              ROSTER().add();
              ROSTER().remove();
@@ -154,9 +168,24 @@ TEST_F(Writing, NotesAreReadWithTheRecordByEveryRead) {
     const Read reads[] = {
         {"get by position", [] { ROSTER().get(1); }, "ten"},
         {"get by position, blank notes", [] { ROSTER().get(2); }, ""},
-        {"get by key", [] { ROS.RECORDNUMBER.units = 10; ROSTER().get(ROS_AUTONUMBER); }, "ten"},
-        {"next", [] { ROSTER().set(ROS_AUTONUMBER); ROSTER().next(); }, "ten"},
-        {"previous", [] { ROSTER().set(ROS_AUTONUMBER); ROSTER().previous(); }, ""},
+        {"get by key",
+         [] {
+             ROS.RECORDNUMBER.units = 10;
+             ROSTER().get(ROS_AUTONUMBER);
+         },
+         "ten"},
+        {"next",
+         [] {
+             ROSTER().set(ROS_AUTONUMBER);
+             ROSTER().next();
+         },
+         "ten"},
+        {"previous",
+         [] {
+             ROSTER().set(ROS_AUTONUMBER);
+             ROSTER().previous();
+         },
+         ""},
     };
     for (const Read& r : reads) {
         SCOPED_TRACE(r.what);

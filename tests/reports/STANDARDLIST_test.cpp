@@ -193,19 +193,19 @@ TEST_F(StandardList, TheShadowKeepsTheCharactersBeneathAndItsCornersAreSeeThroug
         return h.ch(row, col) == before[static_cast<std::size_t>((row - 1) * 80 + col - 1)].ch;
     };
     h.checkpoint([&] {
-        for (int row = 8; row <= 19; ++row) {  // the last column from the second row
-            EXPECT_TRUE(same_as_before(row, 37)) << "row " << row;
-            EXPECT_EQ(h.attr(row, 37), DARK_GREY_ON_BLACK) << "row " << row;
-        }
-        for (int col = 11; col <= 37; ++col) {  // the last row from the third column
-            EXPECT_TRUE(same_as_before(19, col)) << "column " << col;
-            EXPECT_EQ(h.attr(19, col), DARK_GREY_ON_BLACK) << "column " << col;
-        }
-        for (auto [row, col] : {std::pair{7, 37}, std::pair{19, 9}, std::pair{19, 10}}) {
-            EXPECT_TRUE(same_as_before(row, col)) << row << "," << col;
-            EXPECT_EQ(h.attr(row, col), 0x07) << row << "," << col;
-        }
-    }).key(keys::ESC);
+         for (int row = 8; row <= 19; ++row) {  // the last column from the second row
+             EXPECT_TRUE(same_as_before(row, 37)) << "row " << row;
+             EXPECT_EQ(h.attr(row, 37), DARK_GREY_ON_BLACK) << "row " << row;
+         }
+         for (int col = 11; col <= 37; ++col) {  // the last row from the third column
+             EXPECT_TRUE(same_as_before(19, col)) << "column " << col;
+             EXPECT_EQ(h.attr(19, col), DARK_GREY_ON_BLACK) << "column " << col;
+         }
+         for (auto [row, col] : {std::pair{7, 37}, std::pair{19, 9}, std::pair{19, 10}}) {
+             EXPECT_TRUE(same_as_before(row, col)) << row << "," << col;
+             EXPECT_EQ(h.attr(row, col), 0x07) << row << "," << col;
+         }
+     }).key(keys::ESC);
     STANDARDLIST();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(screen::cells() == before);

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/lp_printer.h"
+#include "kit/procedures.h"
 #include "pdf_text.h"
+#include "platform/lp_printer.h"
 #include "printed_page.h"
 #include "reports/print_job.h"
-#include "kit/procedures.h"
 #include "roster_fixture.h"
 
 namespace {
@@ -160,17 +160,53 @@ const PrintedJob JOBS[] = {
     {"WideLines", wide_print_out, true, 2, "CARLEDGER EQUIPMENT RECORD", 17, {}},
     // The record print-outs: one page each, the STANDARD one ended by its
     // form feed after the page number, the DELUXE one by the job's end.
-    {"SHORTFORMPRT", [] { print_record_1(SHORTFORMPRT); }, false, 1, "CARLEDGER STANDARD EQUIPMENT RECORD", 17,
-     {"QUÉBEC", "ATHEARN", "½ TON 0"}, 14, 118, "PAGE   1"},
-    {"PRTSCREEN", [] { print_record_1(PRTSCREEN); }, false, 1, "CARLEDGER DELUXE EQUIPMENT RECORD", 10.5,
-     {"QUÉBEC", "HANGAR Ñ 3", "BORDEAUX MAT ½", "GEKAUFT IN MÜNCHEN", "ROUES ½ POUCE"}, 22, 13, "ROUES ½ POUCE"},
-    {"RPT_CATTYPE", RPT_CATTYPE, false, 5, "MODEL RAILROAD CARLEDGER DELUXE EQUIPMENT ROSTER", 10.5,
+    {"SHORTFORMPRT",
+     [] { print_record_1(SHORTFORMPRT); },
+     false,
+     1,
+     "CARLEDGER STANDARD EQUIPMENT RECORD",
+     17,
+     {"QUÉBEC", "ATHEARN", "½ TON 0"},
+     14,
+     118,
+     "PAGE   1"},
+    {"PRTSCREEN",
+     [] { print_record_1(PRTSCREEN); },
+     false,
+     1,
+     "CARLEDGER DELUXE EQUIPMENT RECORD",
+     10.5,
+     {"QUÉBEC", "HANGAR Ñ 3", "BORDEAUX MAT ½", "GEKAUFT IN MÜNCHEN", "ROUES ½ POUCE"},
+     22,
+     13,
+     "ROUES ½ POUCE"},
+    {"RPT_CATTYPE",
+     RPT_CATTYPE,
+     false,
+     5,
+     "MODEL RAILROAD CARLEDGER DELUXE EQUIPMENT ROSTER",
+     10.5,
      {"QUÉBEC", "MÄRKLIN", "½ TON 4", "SOCIÉTÉ 1", "ÉTÉ ½ 7"}},
-    {"RPT_ROADNAME", RPT_ROADNAME, false, 5, "MODEL RAILROAD CARLEDGER DELUXE ROSTER", 10.5,
+    {"RPT_ROADNAME",
+     RPT_ROADNAME,
+     false,
+     5,
+     "MODEL RAILROAD CARLEDGER DELUXE ROSTER",
+     10.5,
      {"QUÉBEC", "SOCIÉT", "½ TON 4"}},
-    {"RPT_SELTYPE", print_selected_category, false, 2, "MODEL RAILROAD CARLEDGER DELUXE", 10.5,
+    {"RPT_SELTYPE",
+     print_selected_category,
+     false,
+     2,
+     "MODEL RAILROAD CARLEDGER DELUXE",
+     10.5,
      {"QUÉBEC", "MÄRKLIN", "½ TON 3", "SOCIÉTÉ 3", "ÉTÉ ½ 6"}},
-    {"RPT_SELNAME", print_selected_railroad, false, 2, "MODEL RAILROAD CARLEDGER DELUXE", 10.5,
+    {"RPT_SELNAME",
+     print_selected_railroad,
+     false,
+     2,
+     "MODEL RAILROAD CARLEDGER DELUXE",
+     10.5,
      {"CHEMINS DE FER DU QUÉBEC", "(QUÉBEC)", "½ TON 3", "SOCIÉTÉ 3", "ÉTÉ ½ 6", "MÄRKLIN"}},
 };
 

@@ -25,13 +25,13 @@
 namespace printed {
 
 struct PdfPage {
-    double width = 0, height = 0;     // points
-    std::vector<std::string> lines;   // UTF-8, from line 1
+    double width = 0, height = 0;    // points
+    std::vector<std::string> lines;  // UTF-8, from line 1
 };
 
 struct PdfLayout {
     double cpi = 10.5, lpi = 6.4;
-    double left = 18, top = 18;       // margins in points
+    double left = 18, top = 18;  // margins in points
 };
 
 namespace pdf_detail {
@@ -96,12 +96,12 @@ inline std::vector<double> numbers_after(std::string_view text, std::string_view
     if (at == std::string_view::npos) return out;
     at += key.size();
     for (;;) {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '[' ||
-                                    text[at] == 'R'))
+        while (at < text.size() &&
+               (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '[' || text[at] == 'R'))
             ++at;
         std::size_t end = at;
-        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
-                                     text[end] == '-'))
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' || text[end] == '-'))
             ++end;
         if (end == at) return out;
         out.push_back(std::stod(std::string(text.substr(at, end - at))));
@@ -196,7 +196,8 @@ inline std::vector<PdfPage> pdf_pages(std::string pdf, const PdfLayout& layout) 
             } else if (token.front() == '<' && token.back() == '>') {
                 hex = token.substr(1, token.size() - 2);
             } else if (token == "Tj") {
-                const auto line = static_cast<std::size_t>(std::floor((page.height - layout.top - y) * layout.lpi / 72));
+                const auto line =
+                    static_cast<std::size_t>(std::floor((page.height - layout.top - y) * layout.lpi / 72));
                 const auto col = static_cast<std::size_t>(std::lround((x - layout.left) * layout.cpi / 72));
                 if (lines.size() <= line) lines.resize(line + 1);
                 std::u32string& l = lines[line];

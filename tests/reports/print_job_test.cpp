@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/procedures.h"
 #include "platform/lp_printer.h"
 #include "printed_page.h"
 #include "reports/print_job.h"
-#include "kit/procedures.h"
 #include "roster_fixture.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -124,7 +124,7 @@ TEST_F(PrintJob, AWaitOfMoreThanASecondShowsTheWaitingLineUntilThePrinterReturns
     reports::print_bytes("line\r\n");
     reports::submit_job();
 
-    ASSERT_EQ(slow.shown.size(), 301u);  // shown[t]: after t hundredths
+    ASSERT_EQ(slow.shown.size(), 301u);   // shown[t]: after t hundredths
     EXPECT_EQ(slow.shown[100], before);   // one second: nothing yet
     EXPECT_EQ(slow.shown[101], waiting);  // shown at once, without a key awaited
     EXPECT_EQ(slow.shown[300], waiting);
@@ -177,9 +177,7 @@ protected:
     }
     // Runs the printer fault window's checkpoint and answers it.
     void answer_fault(char answer) {
-        h.checkpoint([&] {
-             seen_fault = h.text(10, 14, 16);
-         }).key(answer);
+        h.checkpoint([&] { seen_fault = h.text(10, 14, 16); }).key(answer);
     }
 
     fs::path bin_;

@@ -75,8 +75,8 @@ inline ::testing::AssertionResult same_lines(const std::vector<std::string>& act
         const std::string a = i < actual.size() ? actual[i] : "<no line>";
         const std::string e = i < expected.size() ? expected[i] : "<no line>";
         if (a != e)
-            return ::testing::AssertionFailure() << "line " << i + 1 << ":\n  printed  \"" << a
-                                                 << "\"\n  expected \"" << e << "\"";
+            return ::testing::AssertionFailure()
+                   << "line " << i + 1 << ":\n  printed  \"" << a << "\"\n  expected \"" << e << "\"";
     }
     return ::testing::AssertionSuccess();
 }

@@ -111,7 +111,7 @@ TEST_F(ReportScheme, ARunLeavesTheRostersCurrentRecordAsItWas) {
 }
 
 TEST_F(ReportScheme, APageHeadingPrintedAfterMidnightShowsTheNewDate) {
-    box_cars(40);  // two pages
+    box_cars(40);                      // two pages
     h.clock.set_time(23, 59, 59, 90);  // every keyboard check lets a hundredth pass
 
     SHORTCATLIST();
@@ -224,13 +224,13 @@ TEST_P(PrinterFault, IsPutToTheUserInTheDeviceErrorWindow) {
     expect_current(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, PrinterFault,
-    ::testing::Values(FaultCase{"RetrySubmitsAgain", 'r', false, 1, 2, 0},
-                      FaultCase{"FailRecordsTheError", 'F', false, 0, 1, reports::PRINTER_NOT_READY},
-                      FaultCase{"FailOutOfPaper", 'f', true, 0, 1, reports::PRINTER_OUT_OF_PAPER},
-                      FaultCase{"IgnoreDropsTheJob", 'i', false, 0, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, PrinterFault,
+                         ::testing::Values(FaultCase{"RetrySubmitsAgain", 'r', false, 1, 2, 0},
+                                           FaultCase{"FailRecordsTheError", 'F', false, 0, 1,
+                                                     reports::PRINTER_NOT_READY},
+                                           FaultCase{"FailOutOfPaper", 'f', true, 0, 1, reports::PRINTER_OUT_OF_PAPER},
+                                           FaultCase{"IgnoreDropsTheJob", 'i', false, 0, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportScheme, AbortInThePrinterFaultEndsTheProgram) {
     box_cars(2);

@@ -77,7 +77,10 @@ TEST_F(ReportLayer, AStructureThatDoesNotFitBreaksThePageWithAPaddedFooter) {
     r.print(three);
     r.print(one);
     r.print(two);  // 4 + 2 > 5: footer padded by one line feed, then page 2
-    EXPECT_EQ(take_job(), "H  1^/^/c^/^/a^/" "^/F^/" "H  2^/b^/b^/");
+    EXPECT_EQ(take_job(),
+              "H  1^/^/c^/^/a^/"
+              "^/F^/"
+              "H  2^/b^/b^/");
     EXPECT_EQ(r.page_number(), 2);
     EXPECT_EQ(r.body_lines(), 2);
 }
@@ -86,7 +89,9 @@ TEST_F(ReportLayer, ClosingPadsTheLastPageToItsLength) {
     Report r(5, &heading, &footer);
     r.print(one);
     r.close();
-    EXPECT_EQ(take_job(), "H  1^/a^/" "^////F^/");
+    EXPECT_EQ(take_job(),
+              "H  1^/a^/"
+              "^////F^/");
     EXPECT_FALSE(r.is_open());
     r.close();  // a closed report stays closed and prints nothing
     EXPECT_EQ(take_job(), "");
@@ -97,7 +102,12 @@ TEST_F(ReportLayer, APageThatOverflowedGetsNoFooterAtTheNextBreak) {
     r.print(three);  // longer than the page: the first page ends empty
     r.print(three);  // 3 + 3 > 2 and the count has passed 2: heading only
     r.close();       // passed: no padding
-    EXPECT_EQ(take_job(), "H  1^/" "^//F^/" "H  2^/^/c^/^/" "H  3^/^/c^/^/" "^F^/");
+    EXPECT_EQ(take_job(),
+              "H  1^/"
+              "^//F^/"
+              "H  2^/^/c^/^/"
+              "H  3^/^/c^/^/"
+              "^F^/");
 }
 
 TEST_F(ReportLayer, WithoutAPageLengthTheReportNeverBreaks) {
@@ -117,7 +127,10 @@ TEST_F(ReportLayer, HeadingAndFooterGivenToPrintActAsPageHeadingAndFooter) {
     EXPECT_EQ(r.body_lines(), 1 + 4 + 1);
     r.print(heading);
     EXPECT_EQ(r.body_lines(), 0);
-    EXPECT_EQ(take_job(), "H  1^/a^/" "^////F^/" "H  2^/");
+    EXPECT_EQ(take_job(),
+              "H  1^/a^/"
+              "^////F^/"
+              "H  2^/");
 }
 
 TEST_F(ReportLayer, AReportWithoutHeadingOrFooterPrintsOnlyItsStructures) {

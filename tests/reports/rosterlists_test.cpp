@@ -126,8 +126,8 @@ protected:
             records::CAT.CATEGORY = c;
             records::RRCAT().add();
         }
-        for (auto [name, marks] : {std::pair{"ATCHISON TOPEKA & SANTA FE", "ATSF"},
-                                   std::pair{"SOUTHERN PACIFIC", "SP"}, std::pair{"UNION PACIFIC", "UP"}}) {
+        for (auto [name, marks] : {std::pair{"ATCHISON TOPEKA & SANTA FE", "ATSF"}, std::pair{"SOUTHERN PACIFIC", "SP"},
+                                   std::pair{"UNION PACIFIC", "UP"}}) {
             records::ROA.ROADNAMES = name;
             records::ROA.RPTMARK = marks;
             records::ROADNAME().add();
@@ -138,19 +138,17 @@ protected:
                   {"TANK CAR", "ATLAS", "8000 GAL", "UP", 3, "HO", "", "", "", 4000}});
         records::ROSTER().clear();
     }
-    void TearDown() override {
-        records::close_all();
-    }
+    void TearDown() override { records::close_all(); }
 };
 
 TEST_F(RosterLists, DrawsItsWindowWithTheFirstChoiceHighlighted) {
     h.checkpoint([&] {
-        expect_print_menu(h);
-        EXPECT_EQ(highlighted(h), 1);
-        EXPECT_EQ(h.attr(4, 37), 0x07);  // the shadow's see-through corners
-        EXPECT_EQ(h.attr(24, 5), 0x07);
-        EXPECT_EQ(h.attr(24, 6), 0x07);
-    }).key(keys::ESC);
+         expect_print_menu(h);
+         EXPECT_EQ(highlighted(h), 1);
+         EXPECT_EQ(h.attr(4, 37), 0x07);  // the shadow's see-through corners
+         EXPECT_EQ(h.attr(24, 5), 0x07);
+         EXPECT_EQ(h.attr(24, 6), 0x07);
+     }).key(keys::ESC);
     const platform::Cells before = screen::cells();
     ROSTERLISTS();
     EXPECT_TRUE(h.script_done());
@@ -172,15 +170,15 @@ TEST_F(RosterLists, F1OpensThePrintHelpAndTheMenuGoesOnWhereItWas) {
     platform::Cells menu{};
     h.key(keys::DOWN).checkpoint([&] { menu = screen::cells(); }).key(keys::F1);
     h.checkpoint([&] {
-        EXPECT_EQ(h.text(3, 40, 23), "These options print the");
-        EXPECT_EQ(h.text(13, 40, 24), "These options print only");
-        EXPECT_TRUE(print_menu_shown(h));  // readable around the help's boxes
-    }).key(keys::ENTER);  // leaving the help with Enter sets REQUEST to DONE
+         EXPECT_EQ(h.text(3, 40, 23), "These options print the");
+         EXPECT_EQ(h.text(13, 40, 24), "These options print only");
+         EXPECT_TRUE(print_menu_shown(h));  // readable around the help's boxes
+     }).key(keys::ENTER);                   // leaving the help with Enter sets REQUEST to DONE
     h.checkpoint([&] {
-        EXPECT_TRUE(screen::cells() == menu) << h.dump();
-        EXPECT_EQ(highlighted(h), 2);
-        EXPECT_EQ(REQUEST, kit::CHANGE);
-    }).key(keys::ESC);
+         EXPECT_TRUE(screen::cells() == menu) << h.dump();
+         EXPECT_EQ(highlighted(h), 2);
+         EXPECT_EQ(REQUEST, kit::CHANGE);
+     }).key(keys::ESC);
     ROSTERLISTS();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(h.printer.jobs.empty());
@@ -203,10 +201,12 @@ TEST_F(RosterLists, TheEntireRostersPrintAtOnceAndTheMenuComesBack) {
 }
 
 TEST_F(RosterLists, KeysTypedWhileARosterPrintsAreDropped) {
-    h.keys({keys::DOWN, keys::ENTER, keys::DOWN, 'x', keys::ESC}).checkpoint([&] {
-        EXPECT_TRUE(print_menu_shown(h));
-        EXPECT_EQ(highlighted(h), 2);
-    }).key(keys::ESC);
+    h.keys({keys::DOWN, keys::ENTER, keys::DOWN, 'x', keys::ESC})
+        .checkpoint([&] {
+            EXPECT_TRUE(print_menu_shown(h));
+            EXPECT_EQ(highlighted(h), 2);
+        })
+        .key(keys::ESC);
     ROSTERLISTS();
     EXPECT_TRUE(h.script_done());
     ASSERT_EQ(h.printer.jobs.size(), 1u);
@@ -299,7 +299,7 @@ TEST_F(RosterLists, SelectedCategoryTypePrintsEachPickAndThePickListComesBackOnI
     h.key(keys::ESC).checkpoint([&] {
         expect_print_menu(h);
         EXPECT_EQ(h.text(15, 49, 25), std::string(25, ' '));  // the window is gone
-        EXPECT_EQ(highlighted(h), 1);  // the first choice of the same text
+        EXPECT_EQ(highlighted(h), 1);                         // the first choice of the same text
     });
     h.key(keys::ESC);
     ROSTERLISTS();
@@ -334,7 +334,8 @@ TEST_F(RosterLists, SelectedRailroadPrintsEachPickAndThePickListComesBackOnIt) {
     ASSERT_EQ(h.printer.jobs.size(), 2u);
     EXPECT_EQ(h.printer.jobs[0], h.printer.jobs[1]);
     const auto page = lines(h.printer.jobs[0]);
-    EXPECT_EQ(page[4 - 1], at({{1, "Equipment listed for the"}, {26, "UNION PACIFIC"}, {68, "("}, {69, "UP"}, {75, ")"}}));
+    EXPECT_EQ(page[4 - 1],
+              at({{1, "Equipment listed for the"}, {26, "UNION PACIFIC"}, {68, "("}, {69, "UP"}, {75, ")"}}));
     EXPECT_EQ(page[9 - 1], at({{2, "BOX CAR"}, {58, "ATLAS"}}));
     EXPECT_EQ(page[12 - 1], at({{2, "TANK CAR"}, {58, "ATLAS"}}));
     EXPECT_EQ(page[16 - 1], at({{15, "Total pieces of equipment for this railroad is"}, {62, "    2"}}));
@@ -353,9 +354,9 @@ TEST_P(LeavingThePickList, WithoutAPickReturnsToThePrintMenuAndPrintsNothing) {
     for (int i = 1; i < w.choice; ++i) h.key(keys::DOWN);
     h.key(keys::ENTER).checkpoint([] {}).key(w.key);
     h.checkpoint([&] {
-        expect_print_menu(h);
-        EXPECT_EQ(highlighted(h), w.choice - 2);
-    }).key(keys::ESC);
+         expect_print_menu(h);
+         EXPECT_EQ(highlighted(h), w.choice - 2);
+     }).key(keys::ESC);
     ROSTERLISTS();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(h.printer.jobs.empty());

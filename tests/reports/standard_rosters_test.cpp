@@ -14,8 +14,7 @@ namespace {
 using namespace printed;
 
 const std::string CAT_TITLE = at({{24, "CARLEDGER STANDARD EQUIPMENT ROSTER"}});
-const std::string CAT_COLUMNS =
-    at({{3, "Model Manufacturer    Model                  Scale   Railroad  Road Number"}});
+const std::string CAT_COLUMNS = at({{3, "Model Manufacturer    Model                  Scale   Railroad  Road Number"}});
 const std::string CAT_RULE = at({{3, std::string(75, '-')}});
 const std::string EQUALS = std::string(80, '=');
 
@@ -25,13 +24,10 @@ std::vector<std::string> cat_heading(int page, std::string_view date = "March 5,
     return {CAT_TITLE, at({{3, date}, {70, "Page"}, {75, number}}), "", CAT_COLUMNS, CAT_RULE};
 }
 
-std::string cat_group(std::string_view category) {
-    return at({{1, "Equipment Category/Type"}, {27, category}});
-}
+std::string cat_group(std::string_view category) { return at({{1, "Equipment Category/Type"}, {27, category}}); }
 
 std::string cat_detail(const Equipment& e) {
-    return at({{3, e.mfgr}, {25, e.model}, {48, e.scale}, {56, e.road},
-               {66, right(std::to_string(e.number), 12)}});
+    return at({{3, e.mfgr}, {25, e.model}, {48, e.scale}, {56, e.road}, {66, right(std::to_string(e.number), 12)}});
 }
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
@@ -51,8 +47,7 @@ protected:
             models_.push_back("MODEL " + std::to_string(i));
         }
         const std::size_t base = names_.size() - static_cast<std::size_t>(n);
-        for (int i = 0; i < n; ++i)
-            g.push_back({category, names_[base + i], models_[base + i], "HO", "UP", 1000 + i});
+        for (int i = 0; i < n; ++i) g.push_back({category, names_[base + i], models_[base + i], "HO", "UP", 1000 + i});
         return g;
     }
     void add_all(const std::vector<Equipment>& a, const std::vector<Equipment>& b = {}) {
@@ -79,16 +74,16 @@ TEST_F(ShortCatList, WorkedPageTwelveAndThirtyRecords) {
 
     const std::string& job = the_job();
     const auto printed = lines(job);
-    std::vector<std::string> expected = cat_heading(1);              // 1-5
-    append(expected, {"", cat_group("BOX CAR"), ""});                 // 6-8
-    for (const auto& e : box) append(expected, {"", cat_detail(e)});  // 9-32, details on 10, 12, ... 32
-    expected.push_back(EQUALS);                                       // 33
-    append(expected, {"", cat_group("TANK CAR"), ""});                // 34-36
-    for (int i = 0; i < 13; ++i) append(expected, {"", cat_detail(tank[i])});  // 38, 40, ... 62
-    blanks(expected, 4);                                              // 63-66
-    append(expected, cat_heading(2));                                 // 67-71
+    std::vector<std::string> expected = cat_heading(1);                         // 1-5
+    append(expected, {"", cat_group("BOX CAR"), ""});                           // 6-8
+    for (const auto& e : box) append(expected, {"", cat_detail(e)});            // 9-32, details on 10, 12, ... 32
+    expected.push_back(EQUALS);                                                 // 33
+    append(expected, {"", cat_group("TANK CAR"), ""});                          // 34-36
+    for (int i = 0; i < 13; ++i) append(expected, {"", cat_detail(tank[i])});   // 38, 40, ... 62
+    blanks(expected, 4);                                                        // 63-66
+    append(expected, cat_heading(2));                                           // 67-71
     for (int i = 13; i < 30; ++i) append(expected, {"", cat_detail(tank[i])});  // 73, 75, ... 105
-    expected.push_back(EQUALS);                                       // 106
+    expected.push_back(EQUALS);                                                 // 106
     blanks(expected, 132 - 106);
     EXPECT_TRUE(same_lines(printed, expected));
 
@@ -107,8 +102,8 @@ TEST_F(ShortCatList, WorkedPageTwelveAndThirtyRecords) {
     EXPECT_EQ(job.find('\f'), std::string::npos);
     // A page ends with the last body line, a carriage return and the bottom
     // margin of four line feeds; the next heading starts at column 1.
-    const std::size_t end1 = job.find(cat_detail(tank[12]) + "\r\n" + "\r" + "\r\n\n\n\n\r" +
-                                      std::string(23, ' ') + "CARLEDGER");
+    const std::size_t end1 =
+        job.find(cat_detail(tank[12]) + "\r\n" + "\r" + "\r\n\n\n\n\r" + std::string(23, ' ') + "CARLEDGER");
     EXPECT_NE(end1, std::string::npos);
     EXPECT_EQ(job.substr(job.size() - 5), "\n\n\n\n\r");
 }
@@ -116,17 +111,14 @@ TEST_F(ShortCatList, WorkedPageTwelveAndThirtyRecords) {
 TEST_F(ShortCatList, EmptyRosterPrintsOnePageWithOneGroupOfTheClearedBuffer) {
     SHORTCATLIST();
 
-    const std::string expected =
-        "\r" +                                                                     // the tiny report
-        CAT_TITLE + "\r\n" +                                                        // page heading
-        at({{3, "March 5, 1992"}, {70, "Page"}, {75, "  1"}}) + "\r\n" +
-        "\r\n" +
-        CAT_COLUMNS + "\r\n" +
-        CAT_RULE + "\r\n" +
-        "\r\n" + "Equipment Category/Type   " + std::string(30, ' ') + "\r\n" + "\r\n" +  // group heading
-        EQUALS + "\r\n" +                                                           // separator
-        "\r" +                                                                      // final structure
-        "\r" + std::string(57 - 4, '\n') + "\r\n\n\n\n\r";                          // footer
+    const std::string expected = "\r" +                // the tiny report
+                                 CAT_TITLE + "\r\n" +  // page heading
+                                 at({{3, "March 5, 1992"}, {70, "Page"}, {75, "  1"}}) + "\r\n" + "\r\n" + CAT_COLUMNS +
+                                 "\r\n" + CAT_RULE + "\r\n" + "\r\n" + "Equipment Category/Type   " +
+                                 std::string(30, ' ') + "\r\n" + "\r\n" +            // group heading
+                                 EQUALS + "\r\n" +                                   // separator
+                                 "\r" +                                              // final structure
+                                 "\r" + std::string(57 - 4, '\n') + "\r\n\n\n\n\r";  // footer
     EXPECT_EQ(the_job(), expected);
     EXPECT_EQ(line_feeds(the_job()), 66);
 }
@@ -147,9 +139,9 @@ TEST_F(ShortCatList, GroupHeadingEndingOnBodyLine57IsFollowedByItsDetailOnTheNex
     EXPECT_EQ(printed[5 + 57 - 1], "");
     for (int l = 63; l <= 66; ++l) EXPECT_EQ(printed[l - 1], "") << "line " << l;
     // A detail at the top of a page prints on its second body line.
-    EXPECT_TRUE(same_lines({printed.begin() + 66, printed.begin() + 74},
-                           {cat_heading(2)[0], cat_heading(2)[1], "", CAT_COLUMNS, CAT_RULE, "",
-                            cat_detail(tank[0]), EQUALS}));
+    EXPECT_TRUE(
+        same_lines({printed.begin() + 66, printed.begin() + 74},
+                   {cat_heading(2)[0], cat_heading(2)[1], "", CAT_COLUMNS, CAT_RULE, "", cat_detail(tank[0]), EQUALS}));
 }
 
 TEST_F(ShortCatList, ManufacturersShareAGroupAndACaseDifferenceStartsANewOne) {
@@ -163,17 +155,15 @@ TEST_F(ShortCatList, ManufacturersShareAGroupAndACaseDifferenceStartsANewOne) {
     // Case differs, so the exact comparison of the group value makes a new
     // group; the key order still puts the three records together.
     std::vector<std::string> body(printed.begin() + 5, printed.begin() + 20);
-    EXPECT_TRUE(same_lines(body, {"", cat_group("box car"), "", "",
-                                  cat_detail({"", "ATLAS", "50FT", "N", "ATSF", 3}), EQUALS, "",
-                                  cat_group("BOX CAR"), "", "",
-                                  cat_detail({"", "ATLAS", "40FT", "HO", "UP", 9}), "",
-                                  cat_detail({"", "WALTHERS", "40FT", "N", "UP", 7}), EQUALS, ""}));
+    EXPECT_TRUE(
+        same_lines(body, {"", cat_group("box car"), "", "", cat_detail({"", "ATLAS", "50FT", "N", "ATSF", 3}), EQUALS,
+                          "", cat_group("BOX CAR"), "", "", cat_detail({"", "ATLAS", "40FT", "HO", "UP", 9}), "",
+                          cat_detail({"", "WALTHERS", "40FT", "N", "UP", 7}), EQUALS, ""}));
 }
 
 // ---- SHORTMRRLIST -----------------------------------------------------------
 
-const std::string MRR_COLUMNS =
-    at({{2, "Equipment Category-Type         Model Manufacturer    Model / Road Number"}});
+const std::string MRR_COLUMNS = at({{2, "Equipment Category-Type         Model Manufacturer    Model / Road Number"}});
 
 std::vector<std::string> mrr_heading(int page) {
     char number[8];
@@ -238,8 +228,7 @@ TEST_F(ShortMrrList, PagesBreakOnTheLineCountAlone) {
     EXPECT_EQ(printed[62 - 1], at({{12, std::string(54, '-')}}));
     EXPECT_EQ(printed[63 - 1], "");
     EXPECT_TRUE(same_lines({printed.begin() + 66, printed.begin() + 76},
-                           {mrr_heading(2)[0], mrr_heading(2)[1], "", MRR_COLUMNS,
-                            at({{2, std::string(74, '-')}}),
+                           {mrr_heading(2)[0], mrr_heading(2)[1], "", MRR_COLUMNS, at({{2, std::string(74, '-')}}),
                             mrr_detail({"BOX CAR", "ATLAS", models[18], "", "", 18})[0],
                             mrr_detail({"BOX CAR", "ATLAS", models[18], "", "", 18})[1],
                             at({{12, std::string(54, '-')}}), EQUALS, ""}));

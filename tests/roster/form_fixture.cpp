@@ -115,10 +115,9 @@ std::string RecordFormTest::shown(int row, int col, int width) const {
 std::string describe(const records::RosRecord& r) {
     auto n = [](std::int64_t u) { return std::to_string(u); };
     return r.CATEGORY.clip() + "|" + r.MODSCALE.clip() + "|" + r.MODMFGR.clip() + "|" + r.MODMODEL.clip() + "|" +
-           r.MODROAD.clip() + "|" + n(r.MODNUMBER.units) + "|" + r.MODMATERIAL.clip() + "|" + r.MODPAINT.clip() +
-           "|" + n(r.COST.units) + "|" + r.LOCATION.clip() + "|" + n(r.CURRENTVALUE.units) + "|" +
-           r.PROMFGR.clip() + "|" + r.PROMODEL.clip() + "|" + r.PROROAD.clip() + "|" + n(r.PRONUMBER.units) + "|" +
-           r.NOTES.clip();
+           r.MODROAD.clip() + "|" + n(r.MODNUMBER.units) + "|" + r.MODMATERIAL.clip() + "|" + r.MODPAINT.clip() + "|" +
+           n(r.COST.units) + "|" + r.LOCATION.clip() + "|" + n(r.CURRENTVALUE.units) + "|" + r.PROMFGR.clip() + "|" +
+           r.PROMODEL.clip() + "|" + r.PROROAD.clip() + "|" + n(r.PRONUMBER.units) + "|" + r.NOTES.clip();
 }
 
 }  // namespace roster_forms

@@ -310,7 +310,11 @@ TEST_F(FormFlowTest, BlankPrototypeMarksBeepAndF2PicksThemFromTheRailroadTable) 
 TEST_F(FormFlowTest, F10StopsAtBlankPrototypeMarks) {
     prepare_add(7);
     h.type("boxcar").key(keys::ENTER).type("ho").key(keys::ENTER).type("up").key(keys::ENTER);
-    h.type("1").key(keys::ENTER).type("a").key(keys::ENTER).type("b")
+    h.type("1")
+        .key(keys::ENTER)
+        .type("a")
+        .key(keys::ENTER)
+        .type("b")
         .key(keys::F10)
         .checkpoint([&] {
             EXPECT_EQ(h.beeps(), 1);
@@ -399,8 +403,7 @@ TEST_F(FormFlowTest, F1OpensTheFormsHelpAndComesBackToTheSameField) {
              expect_cursor_at(c.field);
              EXPECT_EQ(REQUEST, kit::ADD);
              EXPECT_EQ(ROS.MODSCALE.clip(), "HO");  // taken from the screen before the help
-         })
-            .key(keys::CTRL_ESC);
+         }).key(keys::CTRL_ESC);
         c.form();
         EXPECT_EQ(REQUEST, kit::ADD);
     }

@@ -15,7 +15,7 @@ namespace keys = screen::keys;
 
 struct Cell {
     int row, col;
-    std::string text;  // UTF-8
+    std::string text;   // UTF-8
     std::uint8_t attr;  // of every cell of the text
 };
 
@@ -41,7 +41,7 @@ TEST_F(FormLayoutTest, ShortFormShowsTheRecordInItsWindow) {
     store(full_record(1234));
     prepare(1234, kit::CHANGE);
     h.checkpoint([&] {
-        // clang-format off
+         // clang-format off
         expect_cells(h, {
             {2, 1, "╔═", 0x1B},
             {2, 3, "F-1 = HELP", 0x1F},
@@ -72,16 +72,16 @@ TEST_F(FormLayoutTest, ShortFormShowsTheRecordInItsWindow) {
             {17, 4, "F-10 to SAVE                    F-5 to PRINT", 0x1E},
             {18, 1, "╚" + times("═", 48) + "╝", 0x1B},
         });
-        // clang-format on
-        // The shadow: dark grey over the cells beneath, corners see-through.
-        EXPECT_TRUE(h.all_attr(3, 51, 16, 1, 0x08));
-        EXPECT_TRUE(h.all_attr(19, 3, 1, 49, 0x08));
-        EXPECT_EQ(h.attr(2, 51), 0x07);
-        EXPECT_EQ(h.attr(19, 1), 0x07);
-        EXPECT_EQ(h.attr(19, 2), 0x07);
-        EXPECT_EQ(h.cursor().row, 8);
-        EXPECT_EQ(h.cursor().col, 6);
-    }).key(keys::CTRL_ESC);
+         // clang-format on
+         // The shadow: dark grey over the cells beneath, corners see-through.
+         EXPECT_TRUE(h.all_attr(3, 51, 16, 1, 0x08));
+         EXPECT_TRUE(h.all_attr(19, 3, 1, 49, 0x08));
+         EXPECT_EQ(h.attr(2, 51), 0x07);
+         EXPECT_EQ(h.attr(19, 1), 0x07);
+         EXPECT_EQ(h.attr(19, 2), 0x07);
+         EXPECT_EQ(h.cursor().row, 8);
+         EXPECT_EQ(h.cursor().col, 6);
+     }).key(keys::CTRL_ESC);
     SHORTFORM();
     EXPECT_TRUE(h.script_done());
     // The screen beneath is back.
@@ -93,7 +93,7 @@ TEST_F(FormLayoutTest, RecordFormShowsEveryFieldInItsWindow) {
     store(full_record(1234));
     prepare(1234, kit::CHANGE);
     h.checkpoint([&] {
-        // clang-format off
+         // clang-format off
         expect_cells(h, {
             {1, 1, "╔═", 0x13},
             {1, 13, times("═", 49), 0x13},
@@ -148,14 +148,14 @@ TEST_F(FormLayoutTest, RecordFormShowsEveryFieldInItsWindow) {
             {23, 43, ")         press F-5 to print", 0x1E},
             {24, 1, "╚" + times("═", 71) + "╝", 0x13},
         });
-        // clang-format on
-        EXPECT_TRUE(h.all_attr(2, 74, 24, 1, 0x08));
-        EXPECT_TRUE(h.all_attr(25, 3, 1, 72, 0x08));
-        EXPECT_EQ(h.attr(1, 74), 0x07);
-        EXPECT_EQ(h.attr(25, 1), 0x07);
-        EXPECT_EQ(h.cursor().row, 5);
-        EXPECT_EQ(h.cursor().col, 36);
-    }).key(keys::CTRL_ESC);
+         // clang-format on
+         EXPECT_TRUE(h.all_attr(2, 74, 24, 1, 0x08));
+         EXPECT_TRUE(h.all_attr(25, 3, 1, 72, 0x08));
+         EXPECT_EQ(h.attr(1, 74), 0x07);
+         EXPECT_EQ(h.attr(25, 1), 0x07);
+         EXPECT_EQ(h.cursor().row, 5);
+         EXPECT_EQ(h.cursor().col, 36);
+     }).key(keys::CTRL_ESC);
     RECORDFORM();
     EXPECT_TRUE(h.script_done());
 }
@@ -165,11 +165,11 @@ TEST_F(FormLayoutTest, RecordFormShowsEveryFieldInItsWindow) {
 TEST_F(FormLayoutTest, AnAddShowsTheNewNumberAndEmptyFields) {
     prepare_add(7);
     h.checkpoint([&] {
-        EXPECT_EQ(h.text(5, 26, 6), "     7");
-        EXPECT_EQ(h.text(6, 11, 30), screen::centre("Record will be Added", 30));
-        EXPECT_EQ(h.text(8, 6, 30), std::string(30, ' '));
-        EXPECT_EQ(h.text(15, 35, 12), std::string(11, ' ') + "0");
-    }).key(keys::CTRL_ESC);
+         EXPECT_EQ(h.text(5, 26, 6), "     7");
+         EXPECT_EQ(h.text(6, 11, 30), screen::centre("Record will be Added", 30));
+         EXPECT_EQ(h.text(8, 6, 30), std::string(30, ' '));
+         EXPECT_EQ(h.text(15, 35, 12), std::string(11, ' ') + "0");
+     }).key(keys::CTRL_ESC);
     SHORTFORM();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, kit::ADD);
@@ -178,13 +178,13 @@ TEST_F(FormLayoutTest, AnAddShowsTheNewNumberAndEmptyFields) {
 TEST_F(FormLayoutTest, AnAddInRecordFormShowsZerosInTheirShapes) {
     prepare_add(1000);
     h.checkpoint([&] {
-        EXPECT_EQ(h.text(23, 37, 6), " 1,000");
-        EXPECT_EQ(h.text(4, 23, 30), screen::centre("Record will be Added", 30));
-        EXPECT_EQ(h.text(7, 52, 12), std::string(11, ' ') + "0");
-        EXPECT_EQ(h.text(13, 11, 9), "     0.00");
-        EXPECT_EQ(h.text(13, 60, 10), "      0.00");
-        EXPECT_EQ(h.text(20, 11, 60), std::string(60, ' '));
-    }).key(keys::CTRL_ESC);
+         EXPECT_EQ(h.text(23, 37, 6), " 1,000");
+         EXPECT_EQ(h.text(4, 23, 30), screen::centre("Record will be Added", 30));
+         EXPECT_EQ(h.text(7, 52, 12), std::string(11, ' ') + "0");
+         EXPECT_EQ(h.text(13, 11, 9), "     0.00");
+         EXPECT_EQ(h.text(13, 60, 10), "      0.00");
+         EXPECT_EQ(h.text(20, 11, 60), std::string(60, ' '));
+     }).key(keys::CTRL_ESC);
     RECORDFORM();
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(REQUEST, kit::ADD);

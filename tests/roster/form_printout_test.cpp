@@ -53,8 +53,8 @@ std::string short_printout(const Standard& r, bool stored) {
 }
 
 struct Deluxe {
-    std::string category, scale, road, number, mfgr, model, material, paint, cost, location, value, promfgr,
-        promodel, proroad, pronumber;
+    std::string category, scale, road, number, mfgr, model, material, paint, cost, location, value, promfgr, promodel,
+        proroad, pronumber;
     std::string notes[3];
 };
 
@@ -84,9 +84,11 @@ std::string deluxe_block(const Deluxe& r) {
     // clang-format on
 }
 
-const Deluxe FULL{"BOXCAR", "HO", "UP", "123456", "ATHEARN", "40FT BOX", "PLASTIC", "BOXCAR RED", "1,234.50",
-                  "SHELF 3", "12,345.00", "PULLMAN", "PS-1", "SP", "98765",
-                  {"BOUGHT AT THE SPRING SHOW", "NEEDS KADEE COUPLERS", "WEATHERED"}};
+const Deluxe FULL{
+    "BOXCAR",   "HO",       "UP",        "123456",
+    "ATHEARN",  "40FT BOX", "PLASTIC",   "BOXCAR RED",
+    "1,234.50", "SHELF 3",  "12,345.00", "PULLMAN",
+    "PS-1",     "SP",       "98765",     {"BOUGHT AT THE SPRING SHOW", "NEEDS KADEE COUPLERS", "WEATHERED"}};
 
 class FormPrintoutTest : public RecordFormTest {};
 
@@ -122,11 +124,14 @@ TEST_F(FormPrintoutTest, F5DuringAnAddPrintsBlankFields) {
         screen::reset();
         h.printer.jobs.clear();
         prepare_add(77);
-        h.type("boxcar").key(keys::F5).checkpoint([&] {
-            EXPECT_EQ(ROS.CATEGORY.clip(), "BOXCAR");
-            EXPECT_EQ(ROS.RECORDNUMBER.units, 77);
-            EXPECT_EQ(records::ROSTER().position(), 0);
-        }).key(keys::CTRL_ESC);
+        h.type("boxcar")
+            .key(keys::F5)
+            .checkpoint([&] {
+                EXPECT_EQ(ROS.CATEGORY.clip(), "BOXCAR");
+                EXPECT_EQ(ROS.RECORDNUMBER.units, 77);
+                EXPECT_EQ(records::ROSTER().position(), 0);
+            })
+            .key(keys::CTRL_ESC);
         form();
         ASSERT_EQ(h.printer.jobs.size(), 1u);
         if (form == SHORTFORM) {

@@ -80,11 +80,11 @@ TEST_P(CategoryEdges, NeverShowAnotherCategoryType) {
     const EdgeCase& c = GetParam();
     for (int k : c.keys) h.key(k);
     h.checkpoint([&] {
-        EXPECT_EQ(rows(), c.rows);
-        std::string line = category_line();
-        line.erase(line.find_last_not_of(' ') + 1);
-        EXPECT_EQ(line, c.category);
-    }).key(keys::ESC);
+         EXPECT_EQ(rows(), c.rows);
+         std::string line = category_line();
+         line.erase(line.find_last_not_of(' ') + 1);
+         EXPECT_EQ(line, c.category);
+     }).key(keys::ESC);
     run_for(c.category);
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(calls.empty());
@@ -99,10 +99,12 @@ TEST_F(CategoryTable, AFillReadsAtMostOneRecordBeyondTheCategoryType) {
         EXPECT_EQ(counted()->reads() - reads, 4) << "three records and the first of FLATCAR";
         reads = counted()->reads();
     });
-    h.key(keys::CTRL_PGUP).checkpoint([&] {
-        EXPECT_EQ(counted()->reads() - reads, 4) << "three records and the last of BOXCAR";
-        EXPECT_EQ(rows(), "*C1 C2 C3");
-    }).key(keys::ESC);
+    h.key(keys::CTRL_PGUP)
+        .checkpoint([&] {
+            EXPECT_EQ(counted()->reads() - reads, 4) << "three records and the last of BOXCAR";
+            EXPECT_EQ(rows(), "*C1 C2 C3");
+        })
+        .key(keys::ESC);
     run_for("CABOOSE");
     EXPECT_TRUE(h.script_done());
 }
@@ -119,12 +121,14 @@ TEST_F(CategoryTable, InsOpensTheFormWithTheCategoryTypeAndTheNextNumber) {
 
 TEST_F(CategoryTable, AChangeToAnotherCategoryTypeTakesTheRecordOffAndShowsTheLastPage) {
     form = [] { change_record(Car{.category = "FLATCAR", .mfgr = "M05"}); };
-    h.keys({keys::DOWN, keys::DOWN, keys::DOWN, keys::DOWN, keys::ENTER}).checkpoint([&] {
-        std::string shown = rows();
-        EXPECT_EQ(shown.find("M05"), std::string::npos) << shown;
-        shown.erase(std::remove(shown.begin(), shown.end(), '*'), shown.end());
-        EXPECT_EQ(shown, "M16 M17 M18 M19 M20 M21 M22 M23 M24 M25");
-    }).key(keys::ESC);
+    h.keys({keys::DOWN, keys::DOWN, keys::DOWN, keys::DOWN, keys::ENTER})
+        .checkpoint([&] {
+            std::string shown = rows();
+            EXPECT_EQ(shown.find("M05"), std::string::npos) << shown;
+            shown.erase(std::remove(shown.begin(), shown.end(), '*'), shown.end());
+            EXPECT_EQ(shown, "M16 M17 M18 M19 M20 M21 M22 M23 M24 M25");
+        })
+        .key(keys::ESC);
     run_for("BOXCAR");
     EXPECT_TRUE(h.script_done());
     ASSERT_EQ(calls.size(), 1u);
@@ -134,10 +138,12 @@ TEST_F(CategoryTable, AChangeToAnotherCategoryTypeTakesTheRecordOffAndShowsTheLa
 
 TEST_F(CategoryTable, TheLineShowsTheListedCategoryTypeWhateverTheFormLeftInTheCategoryBuffer) {
     form = [] { records::CAT.CATEGORY = "FLATCAR"; };
-    h.key(keys::ENTER).checkpoint([&] {
-        EXPECT_EQ(category_line(), "BOXCAR" + std::string(24, ' '));
-        EXPECT_TRUE(h.all_attr(5, 37, 1, 30, 0x71));
-    }).key(keys::ESC);
+    h.key(keys::ENTER)
+        .checkpoint([&] {
+            EXPECT_EQ(category_line(), "BOXCAR" + std::string(24, ' '));
+            EXPECT_TRUE(h.all_attr(5, 37, 1, 30, 0x71));
+        })
+        .key(keys::ESC);
     run_for("BOXCAR");
     EXPECT_EQ(records::ROS.CATEGORY.clip(), "BOXCAR") << "left for the category window";
 }
@@ -146,18 +152,16 @@ TEST_F(CategoryTable, RowsOfEqualKeysFollowTheirRecordPositions) {
     for (const char* model : {"FIRST", "SECOND", "THIRD"})
         add(Car{.category = "GONDOLA", .mfgr = "SAME", .model = model});
     add(Car{.category = "Gondola", .mfgr = "SAME", .model = "FOURTH"});
-    h.checkpoint([&] {
-        EXPECT_EQ(page(PageAt{8, 10, 27, 20, 2}), "*FIRST SECOND THIRD FOURTH");
-    }).key(keys::ESC);
+    h.checkpoint([&] { EXPECT_EQ(page(PageAt{8, 10, 27, 20, 2}), "*FIRST SECOND THIRD FOURTH"); }).key(keys::ESC);
     run_for("GONDOLA");
     EXPECT_TRUE(h.script_done());
 }
 
 TEST_F(CategoryTable, AnEmptyCategoryTypeWaitsAndEscLeavesWithoutTheForm) {
     h.checkpoint([&] {
-        EXPECT_EQ(rows(), "");
-        EXPECT_EQ(category_line(), "TANKCAR" + std::string(23, ' '));
-    }).key(keys::ESC);
+         EXPECT_EQ(rows(), "");
+         EXPECT_EQ(category_line(), "TANKCAR" + std::string(23, ' '));
+     }).key(keys::ESC);
     run_for("TANKCAR");
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(calls.empty());
@@ -191,11 +195,13 @@ TEST_F(CategoryTable, StandardCatOrdersACategoryTypeByTheManufacturerItDoesNotSh
          Car{.road = "AA", .number = 9, .category = "GONDOLA", .mfgr = "ALPHA", .model = "FIRST"},
          Car{.road = "BB", .category = "GONDOLA", .mfgr = "ALPHA", .model = "THIRD"}});
     // ALPHA's cars by marks AA, BB, ZZ; then ZETA's.
-    h.type("gon").checkpoint([&] {
-        // GONDOLA is the last category-type: the last page, its first car highlighted.
-        const std::string shown = page(PageAt{7, 11, 35, 20, 3});
-        EXPECT_EQ(shown.substr(shown.find('*')), "*FIRST THIRD SECOND FOURTH") << shown;
-    }).key(keys::ESC);
+    h.type("gon")
+        .checkpoint([&] {
+            // GONDOLA is the last category-type: the last page, its first car highlighted.
+            const std::string shown = page(PageAt{7, 11, 35, 20, 3});
+            EXPECT_EQ(shown.substr(shown.find('*')), "*FIRST THIRD SECOND FOURTH") << shown;
+        })
+        .key(keys::ESC);
     run(roster::standardcat_table());
     EXPECT_TRUE(h.script_done());
 }

@@ -61,22 +61,22 @@ TEST_F(CategoryWindows, TheWindowStandsBesideTheLookupTable) {
     };
     for (const Case& c : {Case{&ASKMODTYPE, 43}, Case{&ASKPROTYPE, 45}}) {
         h.checkpoint([&, c] {
-            EXPECT_TRUE(lookup_shown()) << h.dump();
-            EXPECT_EQ(h.text(12, c.col + 4, 3), "Use");
-            EXPECT_EQ(h.utf8(12, c.col + 8, 1), "↑");
-            EXPECT_EQ(h.attr(12, c.col + 8), 0x0E);
-            EXPECT_EQ(h.text(12, c.col + 10, 2), "or");
-            EXPECT_EQ(h.utf8(12, c.col + 13, 1), "↓");
-            EXPECT_EQ(h.text(12, c.col + 15, 12), "cursors keys");
-            EXPECT_EQ(h.text(13, c.col + 8, 16), "to highlight the");
-            EXPECT_EQ(h.text(14, c.col + 4, 23), "EQUIPMENT CATEGORY/TYPE");
-            EXPECT_TRUE(h.all_attr(14, c.col + 3, 1, 25, 0x0F));
-            EXPECT_EQ(h.text(15, c.col + 7, 17), "you wish to view.");
-            EXPECT_TRUE(h.all_attr(11, c.col, 1, 31, 0x20)) << "black on green";
-            EXPECT_TRUE(h.all_attr(16, c.col, 1, 30, 0x22)) << "the chosen category-type hidden green on green";
-            EXPECT_EQ(h.attr(12, c.col + 31), 0x08) << "shadow";
-            EXPECT_EQ(h.attr(17, c.col + 2), 0x08) << "shadow";
-        }).key(keys::ESC);
+             EXPECT_TRUE(lookup_shown()) << h.dump();
+             EXPECT_EQ(h.text(12, c.col + 4, 3), "Use");
+             EXPECT_EQ(h.utf8(12, c.col + 8, 1), "↑");
+             EXPECT_EQ(h.attr(12, c.col + 8), 0x0E);
+             EXPECT_EQ(h.text(12, c.col + 10, 2), "or");
+             EXPECT_EQ(h.utf8(12, c.col + 13, 1), "↓");
+             EXPECT_EQ(h.text(12, c.col + 15, 12), "cursors keys");
+             EXPECT_EQ(h.text(13, c.col + 8, 16), "to highlight the");
+             EXPECT_EQ(h.text(14, c.col + 4, 23), "EQUIPMENT CATEGORY/TYPE");
+             EXPECT_TRUE(h.all_attr(14, c.col + 3, 1, 25, 0x0F));
+             EXPECT_EQ(h.text(15, c.col + 7, 17), "you wish to view.");
+             EXPECT_TRUE(h.all_attr(11, c.col, 1, 31, 0x20)) << "black on green";
+             EXPECT_TRUE(h.all_attr(16, c.col, 1, 30, 0x22)) << "the chosen category-type hidden green on green";
+             EXPECT_EQ(h.attr(12, c.col + 31), 0x08) << "shadow";
+             EXPECT_EQ(h.attr(17, c.col + 2), 0x08) << "shadow";
+         }).key(keys::ESC);
         REQUEST = kit::DONE;
         c.window();
         EXPECT_TRUE(unchanged()) << "the window restores the screen";
@@ -85,13 +85,13 @@ TEST_F(CategoryWindows, TheWindowStandsBesideTheLookupTable) {
 }
 
 TEST_F(CategoryWindows, EscInTheCategoryTableBringsTheLookupTableBackAtTheCategoryTypeJustViewed) {
-    h.keys({keys::DOWN, keys::ENTER}).checkpoint([&] {
-        EXPECT_EQ(table_shown(), "MODEL EQUIPMENT INFORMATION TABLE: BOXCAR");
-    }).key(keys::ESC);
+    h.keys({keys::DOWN, keys::ENTER})
+        .checkpoint([&] { EXPECT_EQ(table_shown(), "MODEL EQUIPMENT INFORMATION TABLE: BOXCAR"); })
+        .key(keys::ESC);
     h.checkpoint([&] {
-        EXPECT_EQ(table_shown(), "none");
-        EXPECT_EQ(page(CAT_PAGE), "AUTORACK *BOXCAR CABOOSE");
-    }).keys({keys::DOWN, keys::ENTER});
+         EXPECT_EQ(table_shown(), "none");
+         EXPECT_EQ(page(CAT_PAGE), "AUTORACK *BOXCAR CABOOSE");
+     }).keys({keys::DOWN, keys::ENTER});
     h.checkpoint([&] { EXPECT_EQ(table_shown(), "MODEL EQUIPMENT INFORMATION TABLE: CABOOSE"); }).key(keys::ESC);
     h.key(keys::ESC);
     ASKMODTYPE();
@@ -104,8 +104,9 @@ TEST_F(CategoryWindows, EscInTheCategoryTableBringsTheLookupTableBackAtTheCatego
 TEST_F(CategoryWindows, TheNextCallOpensTheLookupTableAtTheCategoryTypeChosenLast) {
     h.keys({keys::DOWN, keys::DOWN, keys::ENTER, keys::ESC, keys::ESC});
     h.checkpoint([&] { EXPECT_EQ(page(CAT_PAGE), "AUTORACK BOXCAR *CABOOSE"); }).key(keys::ENTER);
-    h.checkpoint([&] { EXPECT_EQ(table_shown(), "PROTOTYPE EQUIPMENT INFORMATION TABLE: CABOOSE"); })
-        .keys({keys::ESC, keys::ESC});
+    h.checkpoint([&] {
+         EXPECT_EQ(table_shown(), "PROTOTYPE EQUIPMENT INFORMATION TABLE: CABOOSE");
+     }).keys({keys::ESC, keys::ESC});
     ASKMODTYPE();
     ASKPROTYPE();
     EXPECT_TRUE(h.script_done()) << h.keys_left() << "\n" << h.dump();

@@ -82,8 +82,8 @@ std::vector<std::string> RosterTest::roster(records::Key key, const std::functio
 }
 
 void RosterTest::stand_in_form() {
-    calls.push_back({REQUEST, records::ROS.RECORDNUMBER.units, records::ROS.CATEGORY.clip(),
-                     records::ROSTER().position()});
+    calls.push_back(
+        {REQUEST, records::ROS.RECORDNUMBER.units, records::ROS.CATEGORY.clip(), records::ROSTER().position()});
     if (form) form();
 }
 

@@ -52,9 +52,9 @@ struct FormCall {
 struct PageAt {
     int first_row;  // screen row of page row 1
     int rows;
-    int text_col;   // the column read back for each row
+    int text_col;  // the column read back for each row
     int text_width;
-    int bar_col;    // a cell of the bar
+    int bar_col;  // a cell of the bar
 };
 
 class RosterTest : public harness::ScreenTest {

@@ -56,18 +56,19 @@ TEST_P(NextNumber, IsTheHighestPlusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adding, NextNumber,
-                         ::testing::Values(NumberCase{"LowerNumbersFree", {57, 3, 12}, 58},
-                                           NumberCase{"One", {1}, 2},
+                         ::testing::Values(NumberCase{"LowerNumbersFree", {57, 3, 12}, 58}, NumberCase{"One", {1}, 2},
                                            NumberCase{"JustBelowTheLimit", {99998}, 99999}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableForms, AtTheHighestNumberInsBeepsAndOpensNoForm) {
     add({Car{.road = "BN", .recno = 5}, Car{.road = "UP", .recno = 99999}});
-    h.key(keys::INS).checkpoint([&] {
-        EXPECT_EQ(h.beeps(), 1);
-        EXPECT_TRUE(table_shown());
-        EXPECT_EQ(rows(), "*BN/1 UP/1");
-    }).key(keys::ESC);
+    h.key(keys::INS)
+        .checkpoint([&] {
+            EXPECT_EQ(h.beeps(), 1);
+            EXPECT_TRUE(table_shown());
+            EXPECT_EQ(rows(), "*BN/1 UP/1");
+        })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(calls.empty());
@@ -112,9 +113,9 @@ TEST_F(TableForms, AddedRecordIsTheTopRowHighlightedOrOnTheLastPage) {
 TEST_F(TableForms, AddingNearTheEndShowsTheLastPageWithTheNewRecordHighlighted) {
     for (int n = 1; n <= 20; ++n) add(Car{.road = "UP", .number = n});
     form = [] { add_record(Car{.road = "UP", .number = 18}); };
-    h.key(keys::INS).checkpoint([&] {
-        EXPECT_EQ(rows(), "UP/11 UP/12 UP/13 UP/14 UP/15 UP/16 UP/17 UP/18 *UP/18 UP/19 UP/20");
-    }).key(keys::ESC);
+    h.key(keys::INS)
+        .checkpoint([&] { EXPECT_EQ(rows(), "UP/11 UP/12 UP/13 UP/14 UP/15 UP/16 UP/17 UP/18 *UP/18 UP/19 UP/20"); })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
 }
@@ -131,11 +132,13 @@ TEST_F(TableForms, AFormLeftWithoutAddingChangesNothing) {
 TEST_F(TableForms, AChangedRecordBecomesTheHighlightedTopRow) {
     for (int n = 1; n <= 20; ++n) add(Car{.road = "BN", .number = n});
     form = [] { change_record(Car{.road = "BN", .number = 14}); };  // BN/2 becomes BN/14
-    h.keys({keys::DOWN, keys::ENTER}).checkpoint([&] {
-        // Near the end: the last page; of the two equal keys the changed
-        // record (position 2) comes before the other (position 14).
-        EXPECT_EQ(rows(), "BN/11 BN/12 BN/13 *BN/14 BN/14 BN/15 BN/16 BN/17 BN/18 BN/19 BN/20");
-    }).key(keys::ESC);
+    h.keys({keys::DOWN, keys::ENTER})
+        .checkpoint([&] {
+            // Near the end: the last page; of the two equal keys the changed
+            // record (position 2) comes before the other (position 14).
+            EXPECT_EQ(rows(), "BN/11 BN/12 BN/13 *BN/14 BN/14 BN/15 BN/16 BN/17 BN/18 BN/19 BN/20");
+        })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
     ASSERT_EQ(calls.size(), 1u);
@@ -155,9 +158,9 @@ TEST_F(TableForms, F10OnARowChangesItToo) {
 TEST_F(TableForms, DeletingRefillsFromTheFirstRowAndKeepsTheHighlightRow) {
     for (int n = 1; n <= 15; ++n) add(Car{.road = "BN", .number = n});
     form = [] { delete_record(); };
-    h.keys({keys::DOWN, keys::DOWN, keys::DEL}).checkpoint([&] {
-        EXPECT_EQ(rows(), "BN/1 BN/2 *BN/4 BN/5 BN/6 BN/7 BN/8 BN/9 BN/10 BN/11 BN/12");
-    }).key(keys::ESC);
+    h.keys({keys::DOWN, keys::DOWN, keys::DEL})
+        .checkpoint([&] { EXPECT_EQ(rows(), "BN/1 BN/2 *BN/4 BN/5 BN/6 BN/7 BN/8 BN/9 BN/10 BN/11 BN/12"); })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
     ASSERT_EQ(calls.size(), 1u);

@@ -59,7 +59,7 @@ struct TypingCase {
     std::string locator;  // what the locator line shows afterwards
     std::string located;  // the highlighted row
     int positionings;
-    bool top;             // the located record is the top row
+    bool top;  // the located record is the top row
 };
 
 std::ostream& operator<<(std::ostream& os, const TypingCase& c) { return os << c.name; }
@@ -73,8 +73,8 @@ const std::vector<TypingCase> TYPING = {
      "SP/1", 1, true},
     {"KeyAfter50HundredthsJoinsTheBurst", [](harness::Harness& h) { h.type("S").pause(50).type("P"); }, "SP    ",
      "SP/1", 1, true},
-    {"KeyAfter51HundredthsFollowsAPositioning", [](harness::Harness& h) { h.type("S").pause(51).type("P"); },
-     "SP    ", "SP/1", 2, true},
+    {"KeyAfter51HundredthsFollowsAPositioning", [](harness::Harness& h) { h.type("S").pause(51).type("P"); }, "SP    ",
+     "SP/1", 2, true},
     {"FourCharactersInABurst", [](harness::Harness& h) { h.type("CB&Q"); }, "CB&Q  ", "CB&Q/1", 1, true},
     {"SmallLettersAsCapitals", [](harness::Harness& h) { h.type("sp"); }, "sp    ", "SP/1", 1, true},
     {"BetweenTwoMarksFindsTheNext", [](harness::Harness& h) { h.type("SPA"); }, "SPA   ", "SPS/1", 1, true},
@@ -82,10 +82,10 @@ const std::vector<TypingCase> TYPING = {
     {"FindsTheFirstRoadNumberOfTheMarks", [](harness::Harness& h) { h.type("UP"); }, "UP    ", "UP/-5", 1, true},
     {"BackspaceInTheBurstTakesTheLastCharacterOff",
      [](harness::Harness& h) { h.type("SPX").key(screen::keys::BACKSPACE); }, "SP    ", "SP/1", 1, true},
-    {"SeventhCharacterIsNotAddedButPositionsAgain",
-     [](harness::Harness& h) { h.type("ABCDEF").pause(60).type("G"); }, "ABCDEF", "ATSF/1", 2, true},
-    {"BackspaceWithNothingTypedChangesNothing", [](harness::Harness& h) { h.key(screen::keys::BACKSPACE); },
-     "      ", "ATSF/1", 0, true},
+    {"SeventhCharacterIsNotAddedButPositionsAgain", [](harness::Harness& h) { h.type("ABCDEF").pause(60).type("G"); },
+     "ABCDEF", "ATSF/1", 2, true},
+    {"BackspaceWithNothingTypedChangesNothing", [](harness::Harness& h) { h.key(screen::keys::BACKSPACE); }, "      ",
+     "ATSF/1", 0, true},
 };
 
 class LocatorTyping : public Locator, public ::testing::WithParamInterface<TypingCase> {};
@@ -95,17 +95,17 @@ TEST_P(LocatorTyping, PositionsOnTheFirstRecordAtOrAfterTheText) {
     h.checkpoint(mark());
     c.typing(h);
     h.checkpoint([&] {
-        EXPECT_EQ(locator_text(), c.locator);
-        EXPECT_EQ(located(), c.located) << rows();
-        EXPECT_EQ(seeks(), c.positionings);
-        if (c.top) {
-            EXPECT_EQ(rows().substr(0, 1), "*") << rows();
-        }
-        const int typed = static_cast<int>(trim(c.locator).size());
-        EXPECT_TRUE(h.cursor().visible);
-        EXPECT_EQ(h.cursor().row, 4);
-        EXPECT_EQ(h.cursor().col, 54 + typed) << "just after the typed characters";
-    }).key(keys::ESC);
+         EXPECT_EQ(locator_text(), c.locator);
+         EXPECT_EQ(located(), c.located) << rows();
+         EXPECT_EQ(seeks(), c.positionings);
+         if (c.top) {
+             EXPECT_EQ(rows().substr(0, 1), "*") << rows();
+         }
+         const int typed = static_cast<int>(trim(c.locator).size());
+         EXPECT_TRUE(h.cursor().visible);
+         EXPECT_EQ(h.cursor().row, 4);
+         EXPECT_EQ(h.cursor().col, 54 + typed) << "just after the typed characters";
+     }).key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(h.beeps(), 0);
@@ -116,20 +116,20 @@ INSTANTIATE_TEST_SUITE_P(MODROADTABLE, LocatorTyping, ::testing::ValuesIn(TYPING
 
 TEST_F(Locator, OpensOnTheFirstPageWithTheCursorAtTheLocator) {
     h.checkpoint([&] {
-        EXPECT_EQ(rows(), FIRST_PAGE);
-        EXPECT_EQ(locator_text(), "      ");
-        EXPECT_TRUE(h.cursor().visible);
-        EXPECT_EQ(h.cursor().row, 4);
-        EXPECT_EQ(h.cursor().col, 54);
-    }).key(keys::ESC);
+         EXPECT_EQ(rows(), FIRST_PAGE);
+         EXPECT_EQ(locator_text(), "      ");
+         EXPECT_TRUE(h.cursor().visible);
+         EXPECT_EQ(h.cursor().row, 4);
+         EXPECT_EQ(h.cursor().col, 54);
+     }).key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
 }
 
 TEST_F(Locator, TextBeyondTheLastMarksShowsTheLastPageWithTheLastRecordHighlighted) {
-    h.type("ZZ").checkpoint([&] {
-        EXPECT_EQ(rows(), "WP/2 WP/3 WP/4 WP/5 WP/6 WP/7 WP/8 WP/9 WP/10 WP/11 *WP/12");
-    }).key(keys::ESC);
+    h.type("ZZ")
+        .checkpoint([&] { EXPECT_EQ(rows(), "WP/2 WP/3 WP/4 WP/5 WP/6 WP/7 WP/8 WP/9 WP/10 WP/11 *WP/12"); })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
 }
@@ -144,19 +144,23 @@ TEST_F(Locator, FindsTheTypedMarksWhateverRecordTheLastScrollLeftInTheBuffer) {
 
 TEST_F(Locator, ANonCharacterKeyBlanksTheTextBeforeItActs) {
     h.type("SP").pause(60).checkpoint([&] { EXPECT_EQ(located(), "SP/1"); });
-    h.key(keys::PGDN).checkpoint([&] {
-        EXPECT_EQ(locator_text(), "      ");
-        EXPECT_EQ(h.cursor().col, 54);
-        EXPECT_EQ(rows(), "*UP/3 UP/4 UP/5 WP/1 WP/2 WP/3 WP/4 WP/5 WP/6 WP/7 WP/8");
-    }).key(keys::ESC);
+    h.key(keys::PGDN)
+        .checkpoint([&] {
+            EXPECT_EQ(locator_text(), "      ");
+            EXPECT_EQ(h.cursor().col, 54);
+            EXPECT_EQ(rows(), "*UP/3 UP/4 UP/5 WP/1 WP/2 WP/3 WP/4 WP/5 WP/6 WP/7 WP/8");
+        })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
 }
 
 TEST_F(Locator, TheLocatorOnlyPositionsTheWholeRosterStaysBrowsable) {
-    h.type("SP").pause(60).key(keys::PGUP).checkpoint([&] {
-        EXPECT_EQ(rows(), "*ATSF/3 ATSF/4 ATSF/5 BN/1 BN/2 BN/3 BN/4 BN/5 CB&Q/1 CB&Q/2 CB&Q/3");
-    }).key(keys::ESC);
+    h.type("SP")
+        .pause(60)
+        .key(keys::PGUP)
+        .checkpoint([&] { EXPECT_EQ(rows(), "*ATSF/3 ATSF/4 ATSF/5 BN/1 BN/2 BN/3 BN/4 BN/5 CB&Q/1 CB&Q/2 CB&Q/3"); })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
 }
@@ -172,10 +176,12 @@ TEST_F(Locator, EscLeavesTheTableWithTheRequestItWasGiven) {
 }
 
 TEST_F(Locator, F1OnlyBeeps) {
-    h.key(keys::F1).checkpoint([&] {
-        EXPECT_EQ(rows(), FIRST_PAGE);
-        EXPECT_EQ(h.beeps(), 1);
-    }).key(keys::ESC);
+    h.key(keys::F1)
+        .checkpoint([&] {
+            EXPECT_EQ(rows(), FIRST_PAGE);
+            EXPECT_EQ(h.beeps(), 1);
+        })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(calls.empty());
@@ -229,10 +235,12 @@ class LocatorLength : public Locator, public ::testing::WithParamInterface<Lengt
 
 TEST_P(LocatorLength, TakesItsLengthAndIgnoresOneMore) {
     const LengthCase& c = GetParam();
-    h.type(std::string(static_cast<std::size_t>(c.length) + 1, 'Q')).checkpoint([&] {
-        EXPECT_EQ(h.text(c.row, c.col, c.length + 1), std::string(static_cast<std::size_t>(c.length), 'Q') + "]");
-        EXPECT_EQ(h.cursor().col, c.col + c.length);
-    }).key(keys::ESC);
+    h.type(std::string(static_cast<std::size_t>(c.length) + 1, 'Q'))
+        .checkpoint([&] {
+            EXPECT_EQ(h.text(c.row, c.col, c.length + 1), std::string(static_cast<std::size_t>(c.length), 'Q') + "]");
+            EXPECT_EQ(h.cursor().col, c.col + c.length);
+        })
+        .key(keys::ESC);
     run(c.def());
     EXPECT_TRUE(h.script_done());
 }
@@ -263,24 +271,26 @@ class LocatorField : public Locator, public ::testing::WithParamInterface<FieldC
 TEST_P(LocatorField, IsTheFirstFieldOfTheBrowseKey) {
     const FieldCase& c = GetParam();
     add(Car{.road = "ZZ", .category = "TANK CAR", .scale = "N", .mfgr = "KADEE", .model = "TANK", .proroad = "AA"});
-    h.type(c.typed).checkpoint([&] {
-        std::string found = "none";
-        for (int row = 7; row <= 17; ++row)
-            if (h.attr(row, c.col) == BAR) found = trim(h.text(row, c.col, c.width));
-        EXPECT_EQ(found, c.expected) << h.dump();
-    }).key(keys::ESC);
+    h.type(c.typed)
+        .checkpoint([&] {
+            std::string found = "none";
+            for (int row = 7; row <= 17; ++row)
+                if (h.attr(row, c.col) == BAR) found = trim(h.text(row, c.col, c.width));
+            EXPECT_EQ(found, c.expected) << h.dump();
+        })
+        .key(keys::ESC);
     run(c.def());
     EXPECT_TRUE(h.script_done());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, LocatorField,
-    ::testing::Values(FieldCase{"PROROADTABLE", &roster::proroad_table, "A", 4, 6, "AA"},
-                      FieldCase{"STANDARDNAME", &roster::standardname_table, "Z", 2, 6, "ZZ"},
-                      FieldCase{"STANDARDCAT", &roster::standardcat_table, "tank", 3, 30, "TANK CAR"},
-                      FieldCase{"MODELSCALE", &roster::modelscale_table, "N", 3, 4, "N"},
-                      FieldCase{"MODMFGRTABLE", &roster::modmfgr_table, "KAD", 2, 20, "KADEE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, LocatorField,
+                         ::testing::Values(FieldCase{"PROROADTABLE", &roster::proroad_table, "A", 4, 6, "AA"},
+                                           FieldCase{"STANDARDNAME", &roster::standardname_table, "Z", 2, 6, "ZZ"},
+                                           FieldCase{"STANDARDCAT", &roster::standardcat_table, "tank", 3, 30,
+                                                     "TANK CAR"},
+                                           FieldCase{"MODELSCALE", &roster::modelscale_table, "N", 3, 4, "N"},
+                                           FieldCase{"MODMFGRTABLE", &roster::modmfgr_table, "KAD", 2, 20, "KADEE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace roster_test

@@ -87,25 +87,27 @@ TEST_P(MoveAhead, MovesOnceBeforeTheNextKeyIsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(MODROADTABLE, MoveAhead,
                          ::testing::Values(MoveCase{"Down", keys::DOWN, "UP/13"}, MoveCase{"Up", keys::UP, "UP/11"},
-                                           MoveCase{"PgDn", keys::PGDN, "UP/20"},
-                                           MoveCase{"PgUp", keys::PGUP, "UP/1"},
+                                           MoveCase{"PgDn", keys::PGDN, "UP/20"}, MoveCase{"PgUp", keys::PGUP, "UP/1"},
                                            MoveCase{"CtrlPgDn", keys::CTRL_PGDN, "UP/30"},
                                            MoveCase{"CtrlPgUp", keys::CTRL_PGUP, "UP/1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TypeAhead, MovesInABurstEachAct) {
-    h.keys({keys::DOWN, keys::DOWN, keys::DOWN, keys::BACKSPACE}).checkpoint([&] {
-        EXPECT_EQ(located(), "UP/4");
-    }).key(keys::ESC);
+    h.keys({keys::DOWN, keys::DOWN, keys::DOWN, keys::BACKSPACE})
+        .checkpoint([&] { EXPECT_EQ(located(), "UP/4"); })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
 }
 
 TEST_F(TypeAhead, AMoveTypedRightAfterTheLocatorTextLocatesThenMoves) {
-    h.type("UP").key(keys::PGDN).checkpoint([&] {
-        EXPECT_EQ(located(), "UP/12");
-        EXPECT_EQ(h.text(4, 54, 6), "      ") << "the move blanks the text";
-    }).key(keys::ESC);
+    h.type("UP")
+        .key(keys::PGDN)
+        .checkpoint([&] {
+            EXPECT_EQ(located(), "UP/12");
+            EXPECT_EQ(h.text(4, 54, 6), "      ") << "the move blanks the text";
+        })
+        .key(keys::ESC);
     run(roster::modroad_table());
     EXPECT_TRUE(h.script_done());
 }

@@ -35,14 +35,22 @@ struct WindowCase {
     std::vector<int> dividers;
     std::vector<Shown> texts;  // title, prompt or category line, headings, usage and keys, the first row
     int bar_row, bar_col, bar_width;
-    std::uint8_t colour;       // a blank cell inside the window (row 3, column 2)
+    std::uint8_t colour;  // a blank cell inside the window (row 3, column 2)
 };
 
 std::ostream& operator<<(std::ostream& os, const WindowCase& c) { return os << c.name; }
 
 // The one car every window shows.
-const Car CAR{.road = "UP", .number = 1234, .category = "BOXCAR", .scale = "HO", .mfgr = "ATHEARN",
-              .model = "40FT BOX", .material = "PLASTIC", .proroad = "SP", .pronumber = 567, .promfgr = "PULLMAN",
+const Car CAR{.road = "UP",
+              .number = 1234,
+              .category = "BOXCAR",
+              .scale = "HO",
+              .mfgr = "ATHEARN",
+              .model = "40FT BOX",
+              .material = "PLASTIC",
+              .proroad = "SP",
+              .pronumber = 567,
+              .promfgr = "PULLMAN",
               .promodel = "PS-1"};
 
 std::vector<Shown> usage(int row, int col) {
@@ -137,39 +145,43 @@ class RosterWindows : public RosterTest, public ::testing::WithParamInterface<Wi
 TEST_P(RosterWindows, DrawEveryPartOfTheirLayout) {
     const WindowCase& c = GetParam();
     add(CAR);
-    add(Car{.road = "UP", .number = 9999, .pronumber = 9999});  // a second row, after the first in every order
+    add(Car{.road = "UP", .number = 9999, .pronumber = 9999});           // a second row, after the first in every order
     auto at = [](int row, int col) { return std::pair{row + 1, col}; };  // window to screen
     h.checkpoint([&] {
-        const int last_row = c.height - 1, last_col = c.width - 1;
-        for (auto [row, col, text] : {std::tuple{1, 1, "╔"}, {1, last_col, "╗"}, {last_row, 1, "╚"},
-                                      {last_row, last_col, "╝"}, {3, 1, "║"}, {3, last_col, "║"}}) {
-            auto [r, k] = at(row, col);
-            EXPECT_EQ(h.utf8(r, k, 1), text) << row << "," << col << "\n" << h.dump();
-            EXPECT_EQ(h.attr(r, k), BORDER) << row << "," << col;
-        }
-        for (int row : c.dividers) {
-            auto [r, k] = at(row, 1);
-            EXPECT_EQ(h.utf8(r, k, 3), "╠══") << "divider " << row;
-            EXPECT_EQ(h.utf8(r, last_col, 1), "╣") << "divider " << row;
-        }
-        EXPECT_TRUE(h.all_attr(at(2, 2).first, 2, 1, c.width - 3, TITLE)) << "title band";
-        for (const Shown& s : c.texts) {
-            auto [r, k] = at(s.row, s.col);
-            const std::string text = harness::cp437_of(s.text);
-            EXPECT_EQ(h.utf8(r, k, static_cast<int>(text.size())), s.text) << "at " << s.row << "," << s.col;
-            EXPECT_TRUE(h.all_attr(r, k, 1, static_cast<int>(text.size()), s.attr))
-                << "colour of \"" << s.text << "\": " << int(h.attr(r, k));
-        }
-        auto [bar_r, bar_k] = at(c.bar_row, c.bar_col);
-        EXPECT_TRUE(h.all_attr(bar_r, bar_k, 1, c.bar_width, BAR)) << "the bar over row 1";
-        EXPECT_NE(h.attr(bar_r, bar_k - 1), BAR) << "the bar starts at its column";
-        EXPECT_NE(h.attr(bar_r, bar_k + c.bar_width), BAR) << "the bar ends at its column";
-        EXPECT_TRUE(h.all_attr(bar_r + 1, bar_k, 1, c.bar_width, ROWS)) << "row 2";
-        EXPECT_EQ(h.attr(at(3, 2).first, 2), c.colour) << "the window colour";
-        EXPECT_EQ(h.attr(at(2, c.width).first, c.width), SHADOW);
-        EXPECT_EQ(h.attr(at(c.height, 3).first, 3), SHADOW);
-        EXPECT_EQ(h.attr(at(1, c.width).first, c.width), 0x07) << "see-through corner";
-    }).key(keys::ESC);
+         const int last_row = c.height - 1, last_col = c.width - 1;
+         for (auto [row, col, text] : {std::tuple{1, 1, "╔"},
+                                       {1, last_col, "╗"},
+                                       {last_row, 1, "╚"},
+                                       {last_row, last_col, "╝"},
+                                       {3, 1, "║"},
+                                       {3, last_col, "║"}}) {
+             auto [r, k] = at(row, col);
+             EXPECT_EQ(h.utf8(r, k, 1), text) << row << "," << col << "\n" << h.dump();
+             EXPECT_EQ(h.attr(r, k), BORDER) << row << "," << col;
+         }
+         for (int row : c.dividers) {
+             auto [r, k] = at(row, 1);
+             EXPECT_EQ(h.utf8(r, k, 3), "╠══") << "divider " << row;
+             EXPECT_EQ(h.utf8(r, last_col, 1), "╣") << "divider " << row;
+         }
+         EXPECT_TRUE(h.all_attr(at(2, 2).first, 2, 1, c.width - 3, TITLE)) << "title band";
+         for (const Shown& s : c.texts) {
+             auto [r, k] = at(s.row, s.col);
+             const std::string text = harness::cp437_of(s.text);
+             EXPECT_EQ(h.utf8(r, k, static_cast<int>(text.size())), s.text) << "at " << s.row << "," << s.col;
+             EXPECT_TRUE(h.all_attr(r, k, 1, static_cast<int>(text.size()), s.attr))
+                 << "colour of \"" << s.text << "\": " << int(h.attr(r, k));
+         }
+         auto [bar_r, bar_k] = at(c.bar_row, c.bar_col);
+         EXPECT_TRUE(h.all_attr(bar_r, bar_k, 1, c.bar_width, BAR)) << "the bar over row 1";
+         EXPECT_NE(h.attr(bar_r, bar_k - 1), BAR) << "the bar starts at its column";
+         EXPECT_NE(h.attr(bar_r, bar_k + c.bar_width), BAR) << "the bar ends at its column";
+         EXPECT_TRUE(h.all_attr(bar_r + 1, bar_k, 1, c.bar_width, ROWS)) << "row 2";
+         EXPECT_EQ(h.attr(at(3, 2).first, 2), c.colour) << "the window colour";
+         EXPECT_EQ(h.attr(at(2, c.width).first, c.width), SHADOW);
+         EXPECT_EQ(h.attr(at(c.height, 3).first, 3), SHADOW);
+         EXPECT_EQ(h.attr(at(1, c.width).first, c.width), 0x07) << "see-through corner";
+     }).key(keys::ESC);
     records::ROS.CATEGORY = "BOXCAR";  // the category tables' category-type
     REQUEST = kit::CHANGE;
     run(c.def());

@@ -78,8 +78,8 @@ TEST(WindowLinks, AFormWindowWithoutItsLinkedFieldsIsRefused) {
     const Entry scale{.row = 3, .col = 2, .var = ROS.MODSCALE};
     const Entry road{.row = 4, .col = 2, .var = ROS.MODROAD};
     const auto form = [](const Window& w) {
-        return tables::FormDef{.window = &w, .file = &records::ROSTER, .file_label = "ROSTER",
-                               .message = tables::FORM_MESSAGE_LINE};
+        return tables::FormDef{
+            .window = &w, .file = &records::ROSTER, .file_label = "ROSTER", .message = tables::FORM_MESSAGE_LINE};
     };
     const auto record_form = [&](const Window& w) { return roster::RecordFormDef{.form = form(w)}; };
 
@@ -98,8 +98,8 @@ TEST(WindowLinks, AFormWindowWithoutItsLinkedFieldsIsRefused) {
     // A record form without the railroad marks (here: the prototype's in
     // their place) has nothing to read them from.
     const Entry prototype_road{.row = 4, .col = 2, .var = ROS.PROROAD};
-    EXPECT_THROW(roster::record_form_fields(
-                     record_form(form_window({Placeholder{}, category, scale, prototype_road, Placeholder{}, Pause{}}))),
+    EXPECT_THROW(roster::record_form_fields(record_form(
+                     form_window({Placeholder{}, category, scale, prototype_road, Placeholder{}, Pause{}}))),
                  std::logic_error);
 }
 

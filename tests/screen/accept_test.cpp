@@ -116,7 +116,7 @@ TEST_F(AcceptTest, AlertedKeyEndsTheFieldAndStoresNothing) {
     EXPECT_EQ(current_field(), 3);
     EXPECT_EQ(key_code(), keys::F10);
     EXPECT_EQ(choice(), 0);
-    EXPECT_EQ(name.str(), "ALPHA     ");               // not stored
+    EXPECT_EQ(name.str(), "ALPHA     ");                 // not stored
     EXPECT_EQ(h.text(NAME_ROW, COL, 10), "BRAVO     ");  // but still shown
     display_fields(3, 3);
     EXPECT_EQ(h.text(NAME_ROW, COL, 10), "ALPHA     ");

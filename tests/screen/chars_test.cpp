@@ -31,8 +31,8 @@ TEST(Chars, MalformedUtf8) {
     };
     // clang-format on
     for (const Case& c : cases)
-        EXPECT_EQ(screen::Chars::from_utf8(std::u8string_view(reinterpret_cast<const char8_t*>(c.utf8.data()),
-                                                              c.utf8.size())),
+        EXPECT_EQ(screen::Chars::from_utf8(
+                      std::u8string_view(reinterpret_cast<const char8_t*>(c.utf8.data()), c.utf8.size())),
                   c.cp437)
             << c.what;
 }

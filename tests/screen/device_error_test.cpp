@@ -52,8 +52,8 @@ TEST_F(DeviceErrorTest, PrinterFaultOffersAllFourChoices) {
     struct Case {
         int key;
         DeviceAnswer answer;
-    } cases[] = {{'R', DeviceAnswer::Retry}, {'f', DeviceAnswer::Fail}, {'i', DeviceAnswer::Ignore},
-                 {'F', DeviceAnswer::Fail}};
+    } cases[] = {
+        {'R', DeviceAnswer::Retry}, {'f', DeviceAnswer::Fail}, {'i', DeviceAnswer::Ignore}, {'F', DeviceAnswer::Fail}};
     for (const Case& c : cases) {
         h.checkpoint([&] {
             EXPECT_EQ(h.text(9, 14, 12), "Error on PRN");
@@ -103,11 +103,11 @@ TEST_F(DeviceErrorTest, AbortEndsTheProgramWithStatusOne) {
 
 TEST_F(DeviceErrorTest, TheDevicesReasonStandsOnTheBlankRowAboveIt) {
     h.checkpoint([&] {
-        EXPECT_EQ(h.utf8(8, 13, 53), " lp: café [0m ünd               " + std::string(19, ' ') + " ║");
-        EXPECT_EQ(h.attr(8, 14), on(WHITE, RED));
-        EXPECT_EQ(h.text(9, 14, 12), "Error on PRN");
-        EXPECT_EQ(h.text(10, 14, 16), "Printer off-line");
-    }).key('i');
+         EXPECT_EQ(h.utf8(8, 13, 53), " lp: café [0m ünd               " + std::string(19, ' ') + " ║");
+         EXPECT_EQ(h.attr(8, 14), on(WHITE, RED));
+         EXPECT_EQ(h.text(9, 14, 12), "Error on PRN");
+         EXPECT_EQ(h.text(10, 14, 16), "Printer off-line");
+     }).key('i');
     EXPECT_EQ(device_error("PRN", FAULT_PRINTER_OFFLINE, "lp: caf\xC3\xA9 \x1B[0m\r \xC3\xBCnd\x7F\xC2\x9B\n"),
               DeviceAnswer::Ignore);
     // Without a reason the row stays blank, as before.

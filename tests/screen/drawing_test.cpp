@@ -60,8 +60,8 @@ TEST_F(DrawingTest, BlankDefaultsToTheRestOfTheScreen) {
 
 TEST_F(DrawingTest, ScrollMovesLinesWithTheirColoursAndBlanksTheFreedOnes) {
     struct Case {
-        int count;           // given
-        int moved;           // lines the content moves up (negative: down)
+        int count;  // given
+        int moved;  // lines the content moves up (negative: down)
     } cases[] = {{1, 1}, {2, 2}, {-1, -1}, {-3, -3}, {0, 1}, {26, 1}, {-26, 1}};
     for (const Case& c : cases) {
         fill_rows(1, 25);

@@ -598,10 +598,11 @@ TEST(TextBoxEditor, ModeAttributePutsTheModeBack) {
 
 // Every key an editor may be handed, with the characters that matter most.
 std::vector<int> every_key() {
-    std::vector<int> codes = {ESC,      ENTER,     BACKSPACE,  TAB,        KP_STAR,        HOME,        UP,
-                              PGUP,     KP_MINUS,  LEFT,       RIGHT,      KP_PLUS,        END,         DOWN,
-                              PGDN,     INS,       DEL,        SHIFT_TAB,  SHIFT_KP_PLUS,  SHIFT_SPACE, CTRL_HOME,
-                              CTRL_END, CTRL_LEFT, CTRL_RIGHT, CTRL_PGUP,  CTRL_PGDN,      CTRL_BACKSLASH, F1};
+    std::vector<int> codes = {
+        ESC,       ENTER,     BACKSPACE,      TAB,         KP_STAR,   HOME,     UP,        PGUP,
+        KP_MINUS,  LEFT,      RIGHT,          KP_PLUS,     END,       DOWN,     PGDN,      INS,
+        DEL,       SHIFT_TAB, SHIFT_KP_PLUS,  SHIFT_SPACE, CTRL_HOME, CTRL_END, CTRL_LEFT, CTRL_RIGHT,
+        CTRL_PGUP, CTRL_PGDN, CTRL_BACKSLASH, F1};
     for (int c : {'0', '1', '5', '9', ' ', ' ', '.', ',', '-', '+', 'a', 'Z'}) codes.push_back(c);
     codes.insert(codes.end(), {0x84, 0xFF, 1});
     return codes;
@@ -613,8 +614,12 @@ TEST(Editors, AnyKeySequenceKeepsTheFieldConsistent) {
     auto any_key = [&] { return codes[random() % codes.size()]; };
     TypingMode mode = OVERWRITE;
     for (int round = 0; round < 300; ++round) {
-        const FieldAttrs attrs{.required = round % 5 == 0, .upper = round % 3 == 0, .left_justify = round % 4 == 0,
-                               .insert = round % 7 == 1, .overwrite = round % 7 == 2, .word_wrap = round % 2 == 0};
+        const FieldAttrs attrs{.required = round % 5 == 0,
+                               .upper = round % 3 == 0,
+                               .left_justify = round % 4 == 0,
+                               .insert = round % 7 == 1,
+                               .overwrite = round % 7 == 2,
+                               .word_wrap = round % 2 == 0};
         std::string text = "ab cd";
         {
             TextEditor editor(text, 8, attrs, mode);

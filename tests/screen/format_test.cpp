@@ -21,7 +21,7 @@ TEST(NumberShape, CountsItsSlots) {
         int width, int_slots, decimals;
     };
     const Case cases[] = {
-        {SHAPE_3, 3, 3, 0},   {SHAPE_5, 5, 4, 0},   {SHAPE_6, 6, 5, 0},     {SHAPE_9, 9, 5, 2},
+        {SHAPE_3, 3, 3, 0},   {SHAPE_5, 5, 4, 0},   {SHAPE_6, 6, 5, 0},      {SHAPE_9, 9, 5, 2},
         {SHAPE_10, 10, 6, 2}, {SHAPE_12, 12, 7, 2}, {SHAPE_ROAD, 12, 12, 0},
     };
     for (const auto& c : cases) {

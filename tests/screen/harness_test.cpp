@@ -44,11 +44,11 @@ TEST_F(HarnessTest, CheckpointsRunWhenTheProgramNextWaitsForAKey) {
     int ran = 0;
     show(1, 1, "before");
     h.checkpoint([&] {
-        ++ran;
-        EXPECT_EQ(h.text(1, 1, 5), "after");
-        EXPECT_EQ(h.terminal.presents(), 2);  // both status lines, shown as they were written
-        EXPECT_EQ(h.terminal.presented()[0].ch, 'a');
-    }).key('x');
+         ++ran;
+         EXPECT_EQ(h.text(1, 1, 5), "after");
+         EXPECT_EQ(h.terminal.presents(), 2);  // both status lines, shown as they were written
+         EXPECT_EQ(h.terminal.presented()[0].ch, 'a');
+     }).key('x');
     show(1, 1, "after ");
     EXPECT_EQ(key_waiting(), 0);  // a checkpoint first: nothing typed yet
     EXPECT_EQ(ran, 0);

@@ -141,8 +141,8 @@ TEST_F(PointTest, MovesSkipBlankRows) {
 }
 
 TEST_F(PointTest, ChoosingKeysReturnWithTheRowAndTheKey) {
-    for (int key : {keys::ENTER, keys::BACKSPACE, keys::PGUP, keys::PGDN, keys::INS, keys::DEL,
-                    keys::CTRL_PGUP, keys::CTRL_PGDN, int{'a'}, int{' '}}) {
+    for (int key : {keys::ENTER, keys::BACKSPACE, keys::PGUP, keys::PGDN, keys::INS, keys::DEL, keys::CTRL_PGUP,
+                    keys::CTRL_PGDN, int{'a'}, int{' '}}) {
         auto w = open(table);
         run({1, 2, 3}, 2, {key});
         EXPECT_EQ(current_field(), 3);

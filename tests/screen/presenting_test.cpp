@@ -22,8 +22,8 @@ public:
         for (int c = 0; c < platform::COLS; ++c) bottom_row += static_cast<char>(cells[24 * platform::COLS + c].ch);
     }
     void moved(const platform::AreaMove& m) override {
-        events.push_back("moved " + std::to_string(m.row) + "," + std::to_string(m.col) + " " +
-                         std::to_string(m.rows) + "x" + std::to_string(m.cols) + " by " + std::to_string(m.count));
+        events.push_back("moved " + std::to_string(m.row) + "," + std::to_string(m.col) + " " + std::to_string(m.rows) +
+                         "x" + std::to_string(m.cols) + " by " + std::to_string(m.count));
     }
     int read_key() override {
         events.push_back("read");

@@ -15,8 +15,10 @@ protected:
     std::string shown_text(std::string_view text, bool given = true) {
         std::string seen;
         h.checkpoint([&] { seen = h.text(13, 18, 46); }).key(keys::ENTER);
-        if (given) stop(text);
-        else stop();
+        if (given)
+            stop(text);
+        else
+            stop();
         return seen;
     }
 };
@@ -24,8 +26,7 @@ protected:
 }  // namespace
 
 TEST_F(StopWindowTest, TextIsQuotedAndCutToFortySixCharacters) {
-    EXPECT_EQ(shown_text("Error: ACCESS DENIED Adding to R   "),
-              centre("'Error: ACCESS DENIED Adding to R'", 46));
+    EXPECT_EQ(shown_text("Error: ACCESS DENIED Adding to R   "), centre("'Error: ACCESS DENIED Adding to R'", 46));
     std::string sixty;
     for (int i = 0; i < 60; ++i) sixty += static_cast<char>('A' + i % 26);
     EXPECT_EQ(shown_text(sixty), "'" + sixty.substr(0, 45));
@@ -34,7 +35,12 @@ TEST_F(StopWindowTest, TextIsQuotedAndCutToFortySixCharacters) {
 
 TEST_F(StopWindowTest, LayoutAndColours) {
     h.checkpoint([&] {
-        EXPECT_EQ(h.utf8(10, 16, 50), "╔" + [] { std::string s; for (int i = 0; i < 48; ++i) s += "═"; return s; }() + "╗");
+        EXPECT_EQ(
+            h.utf8(10, 16, 50), "╔" + [] {
+                std::string s;
+                for (int i = 0; i < 48; ++i) s += "═";
+                return s;
+            }() + "╗");
         EXPECT_EQ(h.utf8(16, 16, 1), "╚");
         EXPECT_EQ(h.utf8(13, 65, 1), "║");
         EXPECT_EQ(h.text(11, 18, 46), centre(STOP_TITLE, 46));

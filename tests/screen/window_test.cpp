@@ -206,8 +206,8 @@ TEST_F(WindowTest, ShadowRecoloursTheCharactersBeneathAndCornersStaySeeThrough) 
         }};
     // clang-format on
     auto w = open(def);
-    EXPECT_EQ(cells()[2 * 80 + 15], at(3, 16));                      // top-right corner untouched
-    EXPECT_EQ(cells()[6 * 80 + 4], at(7, 5));                        // bottom-left cells untouched
+    EXPECT_EQ(cells()[2 * 80 + 15], at(3, 16));  // top-right corner untouched
+    EXPECT_EQ(cells()[6 * 80 + 4], at(7, 5));    // bottom-left cells untouched
     EXPECT_EQ(cells()[6 * 80 + 5], at(7, 6));
     for (int r = 4; r <= 7; ++r) {
         EXPECT_EQ(h.ch(r, 16), at(r, 16).ch);
@@ -352,8 +352,7 @@ TEST_F(WindowTest, OverrideColourTakesOverEveryItem) {
 
 TEST_F(WindowTest, Utf8LiteralsBecomeBoxDrawingCharacters) {
     const Window def{
-        .height = 3, .width = 10, .row = 1, .col = 1,
-        .items = {Literal{.row = 1, .col = 1, .text = u8"╔═╗▓↑↓"}}};
+        .height = 3, .width = 10, .row = 1, .col = 1, .items = {Literal{.row = 1, .col = 1, .text = u8"╔═╗▓↑↓"}}};
     auto w = open(def);
     EXPECT_EQ(h.text(1, 1, 6), "\xC9\xCD\xBB\xB2\x18\x19");
     EXPECT_EQ(h.utf8(1, 1, 6), "╔═╗▓↑↓");

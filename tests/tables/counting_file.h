@@ -30,9 +30,18 @@ public:
     void build_keys() override { real_.build_keys(); }
     void close() override { real_.close(); }
     std::string name() const override { return real_.name(); }
-    void set(records::Key key) override { ++seeks_; real_.set(key); }
-    void set_by_value(records::Key key) override { ++seeks_; real_.set_by_value(key); }
-    void set_by_value(records::Key key, std::int64_t pos) override { ++seeks_; real_.set_by_value(key, pos); }
+    void set(records::Key key) override {
+        ++seeks_;
+        real_.set(key);
+    }
+    void set_by_value(records::Key key) override {
+        ++seeks_;
+        real_.set_by_value(key);
+    }
+    void set_by_value(records::Key key, std::int64_t pos) override {
+        ++seeks_;
+        real_.set_by_value(key, pos);
+    }
     void next() override {
         ++reads_;
         if (!failing()) real_.next();
@@ -44,8 +53,14 @@ public:
     void skip(std::int64_t count) override { real_.skip(count); }
     bool eof() const override { return real_.eof(); }
     bool bof() const override { return real_.bof(); }
-    void get(records::Key key) override { ++reads_; real_.get(key); }
-    void get(std::int64_t pos) override { ++reads_; real_.get(pos); }
+    void get(records::Key key) override {
+        ++reads_;
+        real_.get(key);
+    }
+    void get(std::int64_t pos) override {
+        ++reads_;
+        real_.get(pos);
+    }
     std::int64_t position() const override { return real_.position(); }
     void add() override { real_.add(); }
     void put() override { real_.put(); }

@@ -29,9 +29,7 @@ TEST_F(LookupTest, AFillThatMeetsADamagedKeyStopsInTheStopWindow) {
     records::RRCAT().open();
     ASSERT_EQ(records::error_code(), 0);
 
-    h.checkpoint([&] {
-         EXPECT_EQ(h.text(13, 18, 46), screen::centre("'RRCAT.DAT - Error: INVALID KEY FILE'", 46));
-     })
+    h.checkpoint([&] { EXPECT_EQ(h.text(13, 18, 46), screen::centre("'RRCAT.DAT - Error: INVALID KEY FILE'", 46)); })
         .key(screen::keys::ENTER)
         .checkpoint([&] {
             // Records 1, 3 and 4 read before the damage.

@@ -21,7 +21,7 @@ struct PageAt {
     int rows;       // page size
     int text_col;   // the column read back for each row
     int text_width;
-    int bar_col;    // a cell of the bar
+    int bar_col;  // a cell of the bar
 };
 
 // CATTABLE and NAMETABLE have fixed positions; SCALETABLE opens at row 2,

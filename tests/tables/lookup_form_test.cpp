@@ -66,30 +66,30 @@ TEST_F(LookupFormTest, CatFormDrawsItsFrameFieldsAndKeyLine) {
     records::CAT.CATEGORY = "BOXCAR";
     prepare(records::RRCAT(), records::CAT_RRCATEGORY, 2);
     h.checkpoint([&] {
-        // The window at row 2, column 1: 8 rows of frame and a shadow.
-        EXPECT_EQ(h.utf8(2, 1, 1), "┌");
-        EXPECT_EQ(h.attr(2, 1), 0x39);  // light blue on cyan
-        EXPECT_EQ(h.utf8(7, 1, 36), frame("├", "─", "┬", "┤"));
-        EXPECT_EQ(h.attr(7, 1), 0x39);
-        EXPECT_EQ(h.attr(7, 2), 0x13);  // the inner line cyan on blue
-        EXPECT_EQ(h.utf8(8, 23, 1), "│");
-        EXPECT_EQ(h.attr(8, 23), 0x13);
-        EXPECT_EQ(h.utf8(9, 1, 36), frame("└", "─", "┴", "┘"));
-        EXPECT_EQ(h.text(5, 7, 25), "Equipment Category - Type");
-        EXPECT_EQ(h.attr(5, 7), 0x1F);
-        EXPECT_EQ(h.text(8, 3, 20), "ENTER or F-10 = Save");
-        EXPECT_EQ(h.text(8, 25, 10), "ESC = Exit");
-        EXPECT_EQ(h.attr(8, 3), 0x1E);
-        EXPECT_EQ(message(CAT_MESSAGE_COL), centred("Record will be Changed"));
-        EXPECT_EQ(h.attr(MESSAGE_ROW, CAT_MESSAGE_COL), 0x1E);
-        // The field being edited: black on light grey.
-        EXPECT_EQ(h.text(6, 4, 30), records::Text<30>("BOXCAR").str());
-        EXPECT_TRUE(h.all_attr(6, 4, 1, 30, 0x70));
-        EXPECT_EQ(h.attr(3, 37), 0x08);
-        EXPECT_EQ(h.attr(10, 2), 0x08);
-        EXPECT_EQ(h.attr(2, 37), 0x07);
-        EXPECT_EQ(h.attr(10, 1), 0x07);
-    }).key(keys::ESC);
+         // The window at row 2, column 1: 8 rows of frame and a shadow.
+         EXPECT_EQ(h.utf8(2, 1, 1), "┌");
+         EXPECT_EQ(h.attr(2, 1), 0x39);  // light blue on cyan
+         EXPECT_EQ(h.utf8(7, 1, 36), frame("├", "─", "┬", "┤"));
+         EXPECT_EQ(h.attr(7, 1), 0x39);
+         EXPECT_EQ(h.attr(7, 2), 0x13);  // the inner line cyan on blue
+         EXPECT_EQ(h.utf8(8, 23, 1), "│");
+         EXPECT_EQ(h.attr(8, 23), 0x13);
+         EXPECT_EQ(h.utf8(9, 1, 36), frame("└", "─", "┴", "┘"));
+         EXPECT_EQ(h.text(5, 7, 25), "Equipment Category - Type");
+         EXPECT_EQ(h.attr(5, 7), 0x1F);
+         EXPECT_EQ(h.text(8, 3, 20), "ENTER or F-10 = Save");
+         EXPECT_EQ(h.text(8, 25, 10), "ESC = Exit");
+         EXPECT_EQ(h.attr(8, 3), 0x1E);
+         EXPECT_EQ(message(CAT_MESSAGE_COL), centred("Record will be Changed"));
+         EXPECT_EQ(h.attr(MESSAGE_ROW, CAT_MESSAGE_COL), 0x1E);
+         // The field being edited: black on light grey.
+         EXPECT_EQ(h.text(6, 4, 30), records::Text<30>("BOXCAR").str());
+         EXPECT_TRUE(h.all_attr(6, 4, 1, 30, 0x70));
+         EXPECT_EQ(h.attr(3, 37), 0x08);
+         EXPECT_EQ(h.attr(10, 2), 0x08);
+         EXPECT_EQ(h.attr(2, 37), 0x07);
+         EXPECT_EQ(h.attr(10, 1), 0x07);
+     }).key(keys::ESC);
     CATFORM();
     EXPECT_TRUE(h.script_done());
 }
@@ -97,18 +97,18 @@ TEST_F(LookupFormTest, CatFormDrawsItsFrameFieldsAndKeyLine) {
 TEST_F(LookupFormTest, ScaleFormDrawsItsFrame) {
     prepare_add(records::SCALES());
     h.checkpoint([&] {
-        EXPECT_EQ(h.utf8(2, 1, 36), frame("╒", "═", "═", "╕"));
-        EXPECT_EQ(h.attr(2, 1), 0x39);
-        EXPECT_EQ(h.utf8(6, 1, 36), frame("├", "─", "┬", "┤"));
-        EXPECT_EQ(h.attr(6, 2), 0x1B);  // light cyan on blue
-        EXPECT_EQ(h.utf8(7, 23, 1), "│");
-        EXPECT_EQ(h.attr(7, 23), 0x1B);
-        EXPECT_EQ(h.utf8(8, 1, 36), frame("╘", "═", "╧", "╛"));
-        EXPECT_EQ(h.text(5, 10, 12), "MODEL SCALE:");
-        EXPECT_EQ(h.text(7, 3, 20), "ENTER or F-10 = SAVE");
-        EXPECT_EQ(h.text(7, 25, 10), "ESC = EXIT");
-        EXPECT_TRUE(h.all_attr(5, 24, 1, 4, 0x70));
-    }).key(keys::ESC);
+         EXPECT_EQ(h.utf8(2, 1, 36), frame("╒", "═", "═", "╕"));
+         EXPECT_EQ(h.attr(2, 1), 0x39);
+         EXPECT_EQ(h.utf8(6, 1, 36), frame("├", "─", "┬", "┤"));
+         EXPECT_EQ(h.attr(6, 2), 0x1B);  // light cyan on blue
+         EXPECT_EQ(h.utf8(7, 23, 1), "│");
+         EXPECT_EQ(h.attr(7, 23), 0x1B);
+         EXPECT_EQ(h.utf8(8, 1, 36), frame("╘", "═", "╧", "╛"));
+         EXPECT_EQ(h.text(5, 10, 12), "MODEL SCALE:");
+         EXPECT_EQ(h.text(7, 3, 20), "ENTER or F-10 = SAVE");
+         EXPECT_EQ(h.text(7, 25, 10), "ESC = EXIT");
+         EXPECT_TRUE(h.all_attr(5, 24, 1, 4, 0x70));
+     }).key(keys::ESC);
     SCALEFORM();
     EXPECT_TRUE(h.script_done());
 }
@@ -116,18 +116,18 @@ TEST_F(LookupFormTest, ScaleFormDrawsItsFrame) {
 TEST_F(LookupFormTest, NameFormDrawsItsFrame) {
     prepare_add(records::ROADNAME());
     h.checkpoint([&] {
-        EXPECT_EQ(h.attr(2, 1), 0x31);  // blue on cyan
-        EXPECT_EQ(h.utf8(8, 30, 1), "┬");
-        EXPECT_EQ(h.utf8(9, 30, 1), "│");
-        EXPECT_EQ(h.utf8(10, 30, 1), "┴");
-        EXPECT_EQ(h.text(5, 4, 9), "ROADNAME:");
-        EXPECT_EQ(h.text(7, 18, 15), "REPORTING MARK:");
-        EXPECT_EQ(h.text(9, 9, 12), "F-10 to SAVE");
-        EXPECT_EQ(h.text(9, 38, 11), "ESC to EXIT");
-        EXPECT_TRUE(h.all_attr(5, 14, 1, 40, 0x70));  // name being edited
-        EXPECT_TRUE(h.all_attr(7, 34, 1, 6, 0x0F));   // marks white on black
-        EXPECT_EQ(message(NAME_MESSAGE_COL), centred("Record will be Added"));
-    }).key(keys::ESC);
+         EXPECT_EQ(h.attr(2, 1), 0x31);  // blue on cyan
+         EXPECT_EQ(h.utf8(8, 30, 1), "┬");
+         EXPECT_EQ(h.utf8(9, 30, 1), "│");
+         EXPECT_EQ(h.utf8(10, 30, 1), "┴");
+         EXPECT_EQ(h.text(5, 4, 9), "ROADNAME:");
+         EXPECT_EQ(h.text(7, 18, 15), "REPORTING MARK:");
+         EXPECT_EQ(h.text(9, 9, 12), "F-10 to SAVE");
+         EXPECT_EQ(h.text(9, 38, 11), "ESC to EXIT");
+         EXPECT_TRUE(h.all_attr(5, 14, 1, 40, 0x70));  // name being edited
+         EXPECT_TRUE(h.all_attr(7, 34, 1, 6, 0x0F));   // marks white on black
+         EXPECT_EQ(message(NAME_MESSAGE_COL), centred("Record will be Added"));
+     }).key(keys::ESC);
     NAMEFORM();
     EXPECT_TRUE(h.script_done());
 }
@@ -263,16 +263,15 @@ TEST_P(LeavingANameForm, WritesNothingAndKeepsTheRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeavingANameForm,
-    ::testing::Values(
-        LeaveCase{"EscInTheFirstFieldOfAnAdd", 1, {'B', 'N', keys::ESC, keys::ESC}},
-        LeaveCase{"EscInTheFirstFieldOfAChange", 2, {keys::ESC}},
-        LeaveCase{"UpThenEscInAChange", 2, {keys::UP, keys::ESC}},
-        LeaveCase{"EscBackFromTheMarksOfAChange", 2, {keys::ENTER, keys::ESC, keys::ESC}},
-        LeaveCase{"CtrlEscAfterTypingInAnAdd", 1, {'B', 'N', keys::CTRL_ESC}},
-        LeaveCase{"CtrlEscInTheMarksOfAChange", 2, {'X', keys::ENTER, 'Y', keys::CTRL_ESC}},
-        LeaveCase{"CtrlEscAtTheDeleteConfirmation", 3, {keys::CTRL_ESC}},
-        LeaveCase{"EscAtTheDeleteConfirmation", 3, {keys::ESC}},
-        LeaveCase{"UpAtTheDeleteConfirmation", 3, {keys::UP}}),
+    ::testing::Values(LeaveCase{"EscInTheFirstFieldOfAnAdd", 1, {'B', 'N', keys::ESC, keys::ESC}},
+                      LeaveCase{"EscInTheFirstFieldOfAChange", 2, {keys::ESC}},
+                      LeaveCase{"UpThenEscInAChange", 2, {keys::UP, keys::ESC}},
+                      LeaveCase{"EscBackFromTheMarksOfAChange", 2, {keys::ENTER, keys::ESC, keys::ESC}},
+                      LeaveCase{"CtrlEscAfterTypingInAnAdd", 1, {'B', 'N', keys::CTRL_ESC}},
+                      LeaveCase{"CtrlEscInTheMarksOfAChange", 2, {'X', keys::ENTER, 'Y', keys::CTRL_ESC}},
+                      LeaveCase{"CtrlEscAtTheDeleteConfirmation", 3, {keys::CTRL_ESC}},
+                      LeaveCase{"EscAtTheDeleteConfirmation", 3, {keys::ESC}},
+                      LeaveCase{"UpAtTheDeleteConfirmation", 3, {keys::UP}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LookupFormTest, EscInTheFormLeavesTheTableOnTheSamePage) {
@@ -426,8 +425,10 @@ protected:
         ASSERT_EQ(records::error_code(), 0);
         prepare_add(records::ROSTER());
         records::ROS.RECORDNUMBER = records::Decimal<5, 0>(1);  // already taken
-        def = tables::FormDef{.window = &roster_form_window(), .file = &records::ROSTER,
-                              .file_label = "ROSTER", .message = tables::FORM_MESSAGE_LINE};
+        def = tables::FormDef{.window = &roster_form_window(),
+                              .file = &records::ROSTER,
+                              .file_label = "ROSTER",
+                              .message = tables::FORM_MESSAGE_LINE};
     }
     int roster_records() {
         int n = 0;

@@ -59,34 +59,34 @@ std::string times(const std::string& ch, int count) {
 TEST_F(LookupTest, CatTableDrawsItsWindowAtTheTopLeft) {
     add_categories({"BOXCAR"});
     h.checkpoint([&] {
-        const std::string across = times("─", 34);
-        EXPECT_EQ(h.utf8(1, 1, 37), "┌F-1 key = HELP" + times("─", 20) + "┐ ");
-        EXPECT_EQ(h.utf8(2, 1, 37), "│ EQUIPMENT CATEGORY - TYPE TABLE  │ ");
-        EXPECT_EQ(h.utf8(3, 1, 37), "│" + across + "│ ");
-        EXPECT_EQ(h.utf8(4, 1, 37), "│  BOXCAR" + std::string(26, ' ') + "│ ");
-        EXPECT_EQ(h.utf8(7, 1, 37), "├" + std::string(34, ' ') + "┤ ");
-        EXPECT_EQ(h.utf8(23, 1, 37), "│" + std::string(34, ' ') + "│ ");
-        EXPECT_EQ(h.utf8(24, 1, 37), "└" + across + "┘ ");
-        EXPECT_EQ(h.utf8(25, 1, 37), std::string(37, ' '));
+         const std::string across = times("─", 34);
+         EXPECT_EQ(h.utf8(1, 1, 37), "┌F-1 key = HELP" + times("─", 20) + "┐ ");
+         EXPECT_EQ(h.utf8(2, 1, 37), "│ EQUIPMENT CATEGORY - TYPE TABLE  │ ");
+         EXPECT_EQ(h.utf8(3, 1, 37), "│" + across + "│ ");
+         EXPECT_EQ(h.utf8(4, 1, 37), "│  BOXCAR" + std::string(26, ' ') + "│ ");
+         EXPECT_EQ(h.utf8(7, 1, 37), "├" + std::string(34, ' ') + "┤ ");
+         EXPECT_EQ(h.utf8(23, 1, 37), "│" + std::string(34, ' ') + "│ ");
+         EXPECT_EQ(h.utf8(24, 1, 37), "└" + across + "┘ ");
+         EXPECT_EQ(h.utf8(25, 1, 37), std::string(37, ' '));
 
-        // Border black on red, titles yellow on red, the bar and the page rows.
-        EXPECT_TRUE(h.all_attr(1, 1, 1, 1, 0x40));
-        EXPECT_TRUE(h.all_attr(1, 2, 1, 14, 0x4E));
-        EXPECT_TRUE(h.all_attr(1, 16, 1, 21, 0x40));
-        EXPECT_TRUE(h.all_attr(2, 3, 1, 31, 0x4E));
-        EXPECT_TRUE(h.all_attr(3, 1, 1, 36, 0x40));
-        EXPECT_TRUE(h.all_attr(24, 1, 1, 36, 0x40));
-        EXPECT_TRUE(h.all_attr(4, 1, 20, 1, 0x40));
-        EXPECT_TRUE(h.all_attr(4, 36, 20, 1, 0x40));
-        EXPECT_TRUE(h.all_attr(4, 3, 1, 32, BAR));
-        EXPECT_TRUE(h.all_attr(5, 3, 19, 32, ROWS));
-        // The shadow: dark grey on black down the right from row 2 and along
-        // the bottom from column 2; the two corners see-through.
-        EXPECT_TRUE(h.all_attr(2, 37, 24, 1, 0x08));
-        EXPECT_TRUE(h.all_attr(25, 2, 1, 36, 0x08));
-        EXPECT_EQ(h.attr(1, 37), 0x07);
-        EXPECT_EQ(h.attr(25, 1), 0x07);
-    }).key(keys::ESC);
+         // Border black on red, titles yellow on red, the bar and the page rows.
+         EXPECT_TRUE(h.all_attr(1, 1, 1, 1, 0x40));
+         EXPECT_TRUE(h.all_attr(1, 2, 1, 14, 0x4E));
+         EXPECT_TRUE(h.all_attr(1, 16, 1, 21, 0x40));
+         EXPECT_TRUE(h.all_attr(2, 3, 1, 31, 0x4E));
+         EXPECT_TRUE(h.all_attr(3, 1, 1, 36, 0x40));
+         EXPECT_TRUE(h.all_attr(24, 1, 1, 36, 0x40));
+         EXPECT_TRUE(h.all_attr(4, 1, 20, 1, 0x40));
+         EXPECT_TRUE(h.all_attr(4, 36, 20, 1, 0x40));
+         EXPECT_TRUE(h.all_attr(4, 3, 1, 32, BAR));
+         EXPECT_TRUE(h.all_attr(5, 3, 19, 32, ROWS));
+         // The shadow: dark grey on black down the right from row 2 and along
+         // the bottom from column 2; the two corners see-through.
+         EXPECT_TRUE(h.all_attr(2, 37, 24, 1, 0x08));
+         EXPECT_TRUE(h.all_attr(25, 2, 1, 36, 0x08));
+         EXPECT_EQ(h.attr(1, 37), 0x07);
+         EXPECT_EQ(h.attr(25, 1), 0x07);
+     }).key(keys::ESC);
     CATTABLE();
     EXPECT_TRUE(h.script_done());
     EXPECT_TRUE(screen_is_blank(h));
@@ -96,20 +96,20 @@ TEST_F(LookupTest, ScaleTableOpensNextToTheLastFieldWithItsWindow) {
     add_scales({"HO"});
     // No field used yet: the placing rule puts the 13 x 17 window at row 2, column 1.
     h.checkpoint([&] {
-        EXPECT_EQ(h.utf8(2, 1, 1), "┌");
-        EXPECT_EQ(h.text(2, 2, 14), "F-1 key = HELP");
-        EXPECT_EQ(h.attr(2, 2), 0x40);
-        EXPECT_EQ(h.text(3, 3, 12), "MODEL SCALES");
-        EXPECT_EQ(h.attr(3, 3), 0x4E);
-        EXPECT_EQ(h.utf8(4, 1, 16), "├──────────────┤");
-        EXPECT_EQ(h.attr(3, 2), 0x0E);  // the window yellow on black
-        EXPECT_EQ(h.text(5, 7, 4), "HO  ");
-        EXPECT_TRUE(h.all_attr(5, 6, 1, 6, BAR));
-        EXPECT_TRUE(h.all_attr(6, 6, 7, 6, ROWS));
-        EXPECT_EQ(h.utf8(13, 1, 16), "└──────────────┘");
-        EXPECT_EQ(h.attr(14, 2), 0x08);
-        EXPECT_EQ(h.attr(3, 17), 0x08);
-    }).key(keys::ESC);
+         EXPECT_EQ(h.utf8(2, 1, 1), "┌");
+         EXPECT_EQ(h.text(2, 2, 14), "F-1 key = HELP");
+         EXPECT_EQ(h.attr(2, 2), 0x40);
+         EXPECT_EQ(h.text(3, 3, 12), "MODEL SCALES");
+         EXPECT_EQ(h.attr(3, 3), 0x4E);
+         EXPECT_EQ(h.utf8(4, 1, 16), "├──────────────┤");
+         EXPECT_EQ(h.attr(3, 2), 0x0E);  // the window yellow on black
+         EXPECT_EQ(h.text(5, 7, 4), "HO  ");
+         EXPECT_TRUE(h.all_attr(5, 6, 1, 6, BAR));
+         EXPECT_TRUE(h.all_attr(6, 6, 7, 6, ROWS));
+         EXPECT_EQ(h.utf8(13, 1, 16), "└──────────────┘");
+         EXPECT_EQ(h.attr(14, 2), 0x08);
+         EXPECT_EQ(h.attr(3, 17), 0x08);
+     }).key(keys::ESC);
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
 }
@@ -117,23 +117,23 @@ TEST_F(LookupTest, ScaleTableOpensNextToTheLastFieldWithItsWindow) {
 TEST_F(LookupTest, NameTableShowsNamesAndMarksUnderTheirHeadings) {
     add_names({{"UNION PACIFIC", "UP"}, {"ATCHISON TOPEKA & SANTA FE", "ATSF"}});
     h.checkpoint([&] {
-        EXPECT_EQ(h.text(1, 2, 14), "F-1 KEY = HELP");
-        EXPECT_EQ(h.text(2, 12, 32), "RAILROAD NAMES & REPORTING MARKS");
-        EXPECT_EQ(h.text(3, 17, 21), "(prototype and model)");
-        EXPECT_EQ(h.utf8(4, 1, 1), "├");
-        EXPECT_EQ(h.utf8(4, 53, 1), "┤");
-        EXPECT_EQ(h.text(5, 3, 13), "RAILROAD NAME");
-        EXPECT_EQ(h.text(5, 46, 5), "MARKS");
-        EXPECT_EQ(h.attr(5, 3), 0x4F);
-        EXPECT_EQ(h.text(6, 3, 26), "ATCHISON TOPEKA & SANTA FE");
-        EXPECT_EQ(h.text(6, 46, 6), "ATSF  ");
-        EXPECT_EQ(h.text(7, 3, 13), "UNION PACIFIC");
-        EXPECT_EQ(h.text(7, 46, 6), "UP    ");
-        EXPECT_TRUE(h.all_attr(6, 2, 1, 51, BAR));
-        EXPECT_TRUE(h.all_attr(7, 2, 9, 51, ROWS));
-        EXPECT_EQ(h.utf8(16, 1, 1), "└");
-        EXPECT_EQ(h.attr(17, 54), 0x08);
-    }).key(keys::ESC);
+         EXPECT_EQ(h.text(1, 2, 14), "F-1 KEY = HELP");
+         EXPECT_EQ(h.text(2, 12, 32), "RAILROAD NAMES & REPORTING MARKS");
+         EXPECT_EQ(h.text(3, 17, 21), "(prototype and model)");
+         EXPECT_EQ(h.utf8(4, 1, 1), "├");
+         EXPECT_EQ(h.utf8(4, 53, 1), "┤");
+         EXPECT_EQ(h.text(5, 3, 13), "RAILROAD NAME");
+         EXPECT_EQ(h.text(5, 46, 5), "MARKS");
+         EXPECT_EQ(h.attr(5, 3), 0x4F);
+         EXPECT_EQ(h.text(6, 3, 26), "ATCHISON TOPEKA & SANTA FE");
+         EXPECT_EQ(h.text(6, 46, 6), "ATSF  ");
+         EXPECT_EQ(h.text(7, 3, 13), "UNION PACIFIC");
+         EXPECT_EQ(h.text(7, 46, 6), "UP    ");
+         EXPECT_TRUE(h.all_attr(6, 2, 1, 51, BAR));
+         EXPECT_TRUE(h.all_attr(7, 2, 9, 51, ROWS));
+         EXPECT_EQ(h.utf8(16, 1, 1), "└");
+         EXPECT_EQ(h.attr(17, 54), 0x08);
+     }).key(keys::ESC);
     NAMETABLE();
     EXPECT_TRUE(h.script_done());
 }
@@ -142,10 +142,10 @@ TEST_F(LookupTest, NameTableShowsNamesAndMarksUnderTheirHeadings) {
 
 TEST_F(LookupTest, AnEmptyFileOpensTheAddFormAtOnceAndDecliningItClosesTheTable) {
     h.checkpoint([&] {
-        auto [row, col] = find("MODEL SCALE:");
-        EXPECT_NE(row, 0) << h.dump();
-        EXPECT_NE(find("Record will be Added").first, 0) << h.dump();
-    }).key(keys::ESC);
+         auto [row, col] = find("MODEL SCALE:");
+         EXPECT_NE(row, 0) << h.dump();
+         EXPECT_NE(find("Record will be Added").first, 0) << h.dump();
+     }).key(keys::ESC);
     REQUEST = 7;
     SCALETABLE();
     EXPECT_TRUE(h.script_done());
@@ -371,7 +371,7 @@ TEST_F(LookupTest, RandomKeysKeepThePageASliceOfTheFileInKeyOrder) {
     add_scales({"C", "A", "E", "B", "C", "D", "A", "E", "C", "B", "D", "A"});
     std::mt19937 random(20240611);
     const std::vector<std::string> letters{"A", "B", "C", "D", "E", "F"};
-    const std::vector<int> moves{keys::DOWN, keys::UP,       keys::PGDN, keys::PGUP,
+    const std::vector<int> moves{keys::DOWN, keys::UP,        keys::PGDN,      keys::PGUP,
                                  keys::HOME, keys::CTRL_PGDN, keys::CTRL_PGUP, keys::END};
     int steps = 0;
     std::string expect_lit;  // the text of the row that must be highlighted, if any
@@ -385,7 +385,8 @@ TEST_F(LookupTest, RandomKeysKeepThePageASliceOfTheFileInKeyOrder) {
         const std::size_t filled = std::min<std::size_t>(file.size(), 8);
         bool slice = false;
         for (std::size_t from = 0; from + filled <= file.size() && !slice; ++from)
-            slice = std::equal(rows.begin(), rows.begin() + static_cast<long>(filled), file.begin() + static_cast<long>(from));
+            slice = std::equal(rows.begin(), rows.begin() + static_cast<long>(filled),
+                               file.begin() + static_cast<long>(from));
         for (std::size_t i = filled; i < rows.size(); ++i) slice = slice && rows[i].empty();
         const int bar = bar_row(SCALE_PAGE);
         EXPECT_TRUE(slice) << last << ": " << page(SCALE_PAGE);
@@ -443,7 +444,9 @@ struct AddCase {
 class AddingToALongFile : public LongScaleFile, public ::testing::WithParamInterface<AddCase> {};
 
 TEST_P(AddingToALongFile, ShowsTheNewRecordHighlighted) {
-    h.key(keys::INS).type(GetParam().typed).key(keys::ENTER)
+    h.key(keys::INS)
+        .type(GetParam().typed)
+        .key(keys::ENTER)
         .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), GetParam().page); })
         .key(keys::ESC);
     SCALETABLE();
@@ -451,13 +454,12 @@ TEST_P(AddingToALongFile, ShowsTheNewRecordHighlighted) {
     EXPECT_EQ(scales().size(), 31u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddingToALongFile,
-    ::testing::Values(AddCase{"InTheMiddleOnTheTopRow", "31", "*31 32 34 36 38 40 42 44"},
-                      AddCase{"BeforeEveryRecord", "1", "*1 10 12 14 16 18 20 22"},
-                      AddCase{"AmongTheLastOnTheLastPage", "67", "56 58 60 62 64 66 *67 68"},
-                      AddCase{"AfterEveryRecord", "99", "56 58 60 62 64 66 68 *99"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AddingToALongFile,
+                         ::testing::Values(AddCase{"InTheMiddleOnTheTopRow", "31", "*31 32 34 36 38 40 42 44"},
+                                           AddCase{"BeforeEveryRecord", "1", "*1 10 12 14 16 18 20 22"},
+                                           AddCase{"AmongTheLastOnTheLastPage", "67", "56 58 60 62 64 66 *67 68"},
+                                           AddCase{"AfterEveryRecord", "99", "56 58 60 62 64 66 68 *99"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LongScaleFile, LeavingTheAddFormWithoutAddingKeepsThePage) {
     h.keys({keys::PGDN, keys::DOWN, keys::INS, keys::ESC})
@@ -505,7 +507,9 @@ TEST_F(LongScaleFile, DeletingRefillsFromTheFirstRowAndKeepsTheRowNumber) {
 
 TEST_F(LongScaleFile, ChangingARecordShowsItAtItsNewPlaceHighlighted) {
     // 12 becomes 51: the page starts at it.
-    h.keys({keys::DOWN, keys::ENTER}).type("51").key(keys::ENTER)
+    h.keys({keys::DOWN, keys::ENTER})
+        .type("51")
+        .key(keys::ENTER)
         .checkpoint([&] { EXPECT_EQ(page(SCALE_PAGE), "*51 52 54 56 58 60 62 64"); })
         .key(keys::ESC);
     REQUEST = kit::DONE;
@@ -615,7 +619,7 @@ struct GoneCase {
     int request;
     std::vector<int> to_30;  // the keys that put the bar on 30
     int key;
-    const char* page;        // the page after the key
+    const char* page;  // the page after the key
     friend void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -656,11 +660,9 @@ INSTANTIATE_TEST_SUITE_P(
         // buffer: the first page, its top row highlighted.
         GoneCase{"EnterInAPickList", 4, {}, keys::ENTER, "*10 12 14 16 18 20 22 24"},
         GoneCase{"F10InAPickList", 4, {}, keys::F10, "*10 12 14 16 18 20 22 24"},
-        GoneCase{"EnterInBrowsing", 0, {keys::PGDN, keys::DOWN, keys::DOWN}, keys::ENTER,
-                 "*10 12 14 16 18 20 22 24"},
+        GoneCase{"EnterInBrowsing", 0, {keys::PGDN, keys::DOWN, keys::DOWN}, keys::ENTER, "*10 12 14 16 18 20 22 24"},
         // Del does nothing: the page stays as it was.
-        GoneCase{"DelInBrowsing", 0, {keys::PGDN, keys::DOWN, keys::DOWN}, keys::DEL,
-                 "26 28 *30 32 34 36 38 40"}),
+        GoneCase{"DelInBrowsing", 0, {keys::PGDN, keys::DOWN, keys::DOWN}, keys::DEL, "26 28 *30 32 34 36 38 40"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The read cache and the buffer on the way out --------------------------------------
@@ -680,8 +682,7 @@ TEST_P(LeavingTheTable, DropsTheQuarterOfItsKeyItAskedToKeepCached) {
          ASSERT_EQ(table.file().hints.size(), 1u);
          EXPECT_TRUE(table.file().hints[0].first == records::SCA_MODSCALE);
          EXPECT_EQ(table.file().hints[0].second, 0.25);
-     })
-        .key(GetParam().key);
+     }).key(GetParam().key);
     REQUEST = static_cast<std::int16_t>(GetParam().request);
     table.run();
     EXPECT_TRUE(h.script_done());

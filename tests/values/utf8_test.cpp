@@ -61,5 +61,11 @@ TEST(Utf8, AppendIsWhatDecodeReads) {
         EXPECT_EQ(step.length, length);
         EXPECT_EQ(static_cast<std::uint32_t>(step.u), static_cast<std::uint32_t>(u));
     }
-    EXPECT_EQ([] { std::string s; values::utf8::append(s, U'\u2302'); return s; }(), "\xe2\x8c\x82");
+    EXPECT_EQ(
+        [] {
+            std::string s;
+            values::utf8::append(s, U'\u2302');
+            return s;
+        }(),
+        "\xe2\x8c\x82");
 }
