@@ -10,19 +10,14 @@ bool is_field(const Item& item) {
            std::holds_alternative<Point>(item) || std::holds_alternative<TextBox>(item);
 }
 
-// Calls fn(item) for every item in definition order, a repeat group's items
-// in their place; stops at the first call that returns true.
+// The first item, in definition order, for which fn returns true.
 template <typename Fn>
 const Item* find_item(const std::vector<Item>& items, Fn&& fn) {
-    for (const Item& item : items) {
-        if (const auto* group = std::get_if<Repeat>(&item)) {
-            for (const Item& inner : group->items)
-                if (fn(inner)) return &inner;
-        } else if (fn(item)) {
-            return &item;
-        }
-    }
-    return nullptr;
+    const Item* found = nullptr;
+    each_item(items, [&](const Item& item, const Repeat*) {
+        if (found == nullptr && fn(item)) found = &item;
+    });
+    return found;
 }
 
 const Var* var_of(const Item& item) {

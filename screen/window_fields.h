@@ -8,6 +8,19 @@
 
 namespace screen {
 
+// Calls fn(item, group) for every item in definition order, the items of a
+// repeat group in its place with their group (nullptr outside one).
+template <typename Fn>
+void each_item(const std::vector<Item>& items, Fn&& fn) {
+    for (const Item& item : items) {
+        if (const auto* group = std::get_if<Repeat>(&item)) {
+            for (const Item& inner : group->items) fn(inner, group);
+        } else {
+            fn(item, nullptr);
+        }
+    }
+}
+
 // How many fields the window has.
 int field_count(const Window& w);
 

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "screen/service.h"
+#include "screen/window_fields.h"
 
 namespace screen {
 namespace detail {
@@ -22,19 +23,6 @@ int entry_width(const Entry& e) {
     if (e.var.kind == Var::Kind::Number) return e.format.width;
     if (e.format.kind == Format::Kind::None) return e.var.length;
     return e.var.kind == Var::Kind::Text ? std::min(e.format.width, e.var.length) : e.format.width;
-}
-
-// Calls fn(item, group) for every item in definition order, the items of a
-// repeat group with their group.
-template <typename Fn>
-void each_item(const std::vector<Item>& items, Fn&& fn) {
-    for (const Item& item : items) {
-        if (const auto* group = std::get_if<Repeat>(&item)) {
-            for (const Item& inner : group->items) fn(inner, group);
-        } else {
-            fn(item, nullptr);
-        }
-    }
 }
 
 class Opening {
